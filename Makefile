@@ -1,0 +1,55 @@
+# Set-up, build, run and test in one place. Every target first installs what is missing.
+
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc)
+
+# Debian 12 packages needed to build, run and test.
+PACKAGES := cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev \
+            fonts-dejavu-core xvfb xauth xdotool
+
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: all deps build run test bench screenshot clean
+
+all: build
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do \
+	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; \
+	  done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:" $$missing; \
+	  $(SUDO) apt-get update -q && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q --no-install-recommends $$missing; \
+	fi
+
+$(BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+$(ASAN_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPINELUME_SANITIZE=ON
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	./$(BUILD)/app/pinelume
+
+# Every test twice: a normal build, then one with AddressSanitizer and UBSan.
+test: build $(ASAN_BUILD)/CMakeCache.txt
+	cd $(BUILD) && ctest --output-on-failure
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ctest --output-on-failure
+
+bench: build
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+	@if [ -n "$$DISPLAY" ]; then sh bench/run-all.sh $(BUILD); \
+	else xvfb-run -a -s "-screen 0 1280x1024x24" sh bench/run-all.sh $(BUILD); fi
+
+# Regenerates the README's screenshot of the window.
+screenshot: build
+	xvfb-run -a -s "-screen 0 1280x1024x24" sh tools/screenshot.sh $(BUILD) docs/window.png
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "figure/figurestate.h"
+#include "figure/ledtable.h"
+
+// What one click of an LED's toggle button shows: the lamp and the glyph of its new state.
+struct LedToggle {
+    LampRect lamp;
+    ColorValue colour;
+    int glyph;
+};
+
+// Flips LED `led` (0..7) between dark and lit; the first click shows it dark.
+LedToggle toggleLed(FigureState &state, int led);
