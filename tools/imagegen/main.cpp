@@ -1,0 +1,43 @@
+// Writes Pinelume's images into the folder named on the command line.
+// Everything is drawn from fixed seeds, so running it again gives the same pixels.
+
+#include "appicon.h"
+#include "glyphstrip.h"
+#include "treepicture.h"
+
+#include <QDir>
+#include <QImage>
+#include <QString>
+
+#include <cstdio>
+
+namespace {
+
+bool writeImage(const QDir &folder, const QString &name, const QImage &image)
+{
+    const QString path = folder.filePath(name);
+    if (image.save(path, "PNG"))
+        return true;
+    std::fprintf(stderr, "pinelume_imagegen: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: pinelume_imagegen <output folder>\n");
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    if (!folder.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "pinelume_imagegen: cannot create %s\n", argv[1]);
+        return 1;
+    }
+
+    bool written = writeImage(folder, QStringLiteral("tree.png"), drawTreePicture());
+    written = writeImage(folder, QStringLiteral("glyphs.png"), drawGlyphStrip()) && written;
+    written = writeImage(folder, QStringLiteral("icon.png"), drawAppIcon()) && written;
+    return written ? 0 : 1;
+}
