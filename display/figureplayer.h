@@ -1,0 +1,54 @@
+#pragma once
+
+#include "display/lampsurface.h"
+#include "display/playschedule.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+
+// Plays a schedule on a lamp surface from the event loop, so the window keeps painting.
+//
+// Every step is due at its own deadline counted from the start of playback, so the time spent
+// drawing and the lateness of a timer never add up over a long figure. A Qt timer wakes us
+// shortly before each deadline and a short sleep covers the rest.
+class FigurePlayer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FigurePlayer(LampSurface &surface, QObject *parent = nullptr);
+    // Deleting a player mid-figure just ends it there, without finished().
+    ~FigurePlayer() override;
+
+    // Starts at once and returns before anything is drawn. Playing while a figure still plays
+    // drops the rest of that one, without finished(), and starts over with this schedule.
+    void play(PlaySchedule schedule);
+    // Draws nothing more; the lamps stay as they are. Emits finished() if a figure was playing.
+    void stop();
+    bool isPlaying() const;
+
+signals:
+    // Once per playback: when the wait after the last step has passed, or on stop().
+    void finished();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void playDueSteps();
+    // Sleeps to a close deadline and returns true; for a later one, arms the timer to call us
+    // back shortly before it and returns false.
+    bool waitUntil(Clock::time_point deadline);
+
+    LampSurface &m_surface;
+    QTimer m_timer;
+    PlaySchedule m_schedule;
+    std::size_t m_nextStep = 0;
+    Clock::time_point m_start;
+    bool m_playing = false;
+    // Bumped by play() and stop(), so a loop interrupted by either from inside a draw quits.
+    std::uint64_t m_run = 0;
+};

@@ -1,0 +1,286 @@
+#include "display/figureplayer.h"
+
+#include <QEventLoop>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// Generous: CI runs the tests on a loaded two-core machine.
+constexpr int PatienceMs = 10000;
+
+struct Drawing {
+    LampRect lamp;
+    ColorValue colour;
+    Clock::time_point at;
+};
+
+// Remembers each drawing and when it came; a hook lets a test act from inside a draw.
+class RecordingSurface : public LampSurface
+{
+public:
+    void DrawLamp(const LampRect &rect, ColorValue colour) override
+    {
+        drawings.push_back({ rect, colour, Clock::now() });
+        if (onDraw)
+            onDraw();
+    }
+
+    std::vector<Drawing> drawings;
+    std::function<void()> onDraw;
+};
+
+PlaySchedule scheduleOf(int frames, int delayMs, std::array<std::int32_t, 8> order)
+{
+    FigureState state;
+    state.FrameCount = frames;
+    state.DelayMs = delayMs;
+    state.BlinkOrder = order;
+    return schedulePlayback(state);
+}
+
+constexpr std::array<std::int32_t, 8> EveryLed { 0, 1, 2, 3, 4, 5, 6, 7 };
+
+// Checks that `drawings`, from `first` on, are the schedule's steps, none before it was due.
+void verifyPlayed(const std::vector<Drawing> &drawings, std::size_t first,
+                  const PlaySchedule &schedule, Clock::time_point start)
+{
+    QCOMPARE(drawings.size() - first, schedule.steps.size());
+    for (std::size_t i = 0; i < schedule.steps.size(); ++i) {
+        const PlayStep &step = schedule.steps[i];
+        const Drawing &drawing = drawings[first + i];
+        const QByteArray where = QByteArray("step ") + QByteArray::number(qulonglong(i));
+        QVERIFY2(drawing.lamp == step.lamp, where);
+        QVERIFY2(drawing.colour == step.colour, where);
+        QVERIFY2(drawing.at >= start + milliseconds(step.atMs), where + " came early");
+    }
+}
+
+// QTest's own waiting sleeps between passes of the event loop, which would hide a timer that
+// fires early; these run a real event loop, as the application does.
+bool runEventLoopUntil(const std::function<bool()> &condition)
+{
+    QEventLoop loop;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (condition())
+            loop.quit();
+    });
+    poll.start(1);
+    QTimer::singleShot(PatienceMs, &loop, &QEventLoop::quit);
+    if (!condition())
+        loop.exec();
+    return condition();
+}
+
+void runEventLoopFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(PlaySchedule)
+
+class TestFigurePlayer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void playsEveryStepOnTimeAndFinishesOnce_data();
+    void playsEveryStepOnTimeAndFinishesOnce();
+    void stopEndsPlaybackAtOnce_data();
+    void stopEndsPlaybackAtOnce();
+    void playingAgainStartsOver_data();
+    void playingAgainStartsOver();
+    void deletingAPlayingPlayerDrawsNothingMore_data();
+    void deletingAPlayingPlayerDrawsNothingMore();
+};
+
+void TestFigurePlayer::playsEveryStepOnTimeAndFinishesOnce_data()
+{
+    QTest::addColumn<PlaySchedule>("schedule");
+
+    QTest::newRow("two frames of two LEDs at 15 ms")
+            << scheduleOf(2, 15, { 5, 7, 8, 8, 8, 8, 8, 8 });
+    QTest::newRow("a frame of every LED at 10 ms") << scheduleOf(1, 10, EveryLed);
+    QTest::newRow("zero delay draws everything") << scheduleOf(3, 0, EveryLed);
+    QTest::newRow("no LED in the order only finishes")
+            << scheduleOf(4, 10, { 8, 8, 8, 8, 8, 8, 8, 8 });
+}
+
+void TestFigurePlayer::playsEveryStepOnTimeAndFinishesOnce()
+{
+    QFETCH(PlaySchedule, schedule);
+    RecordingSurface surface;
+    FigurePlayer player(surface);
+    QSignalSpy finished(&player, &FigurePlayer::finished);
+    Clock::time_point finishedAt;
+    connect(&player, &FigurePlayer::finished, this, [&] { finishedAt = Clock::now(); });
+
+    const Clock::time_point start = Clock::now();
+    player.play(schedule);
+    QVERIFY(player.isPlaying());
+    QVERIFY(surface.drawings.empty()); // the caller gets control back before the first draw
+
+    QVERIFY(runEventLoopUntil([&] { return finished.count() > 0; }));
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!player.isPlaying());
+    verifyPlayed(surface.drawings, 0, schedule, start);
+    QVERIFY(finishedAt >= start + milliseconds(schedule.durationMs));
+    if (!surface.drawings.empty())
+        QVERIFY(finishedAt >= surface.drawings.back().at);
+
+    runEventLoopFor(50);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(surface.drawings.size(), schedule.steps.size());
+}
+
+void TestFigurePlayer::stopEndsPlaybackAtOnce_data()
+{
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<bool>("fromInsideADraw");
+
+    QTest::newRow("between steps") << 50 << false;
+    // With no delay every step is drawn in one go, so only a stop from a draw can land midway.
+    QTest::newRow("from inside a draw") << 0 << true;
+}
+
+void TestFigurePlayer::stopEndsPlaybackAtOnce()
+{
+    QFETCH(int, delayMs);
+    QFETCH(bool, fromInsideADraw);
+    const std::size_t stopAfter = 3;
+
+    RecordingSurface surface;
+    FigurePlayer player(surface);
+    QSignalSpy finished(&player, &FigurePlayer::finished);
+
+    player.stop();
+    QCOMPARE(finished.count(), 0); // nothing was playing
+
+    if (fromInsideADraw) {
+        surface.onDraw = [&] {
+            if (surface.drawings.size() == stopAfter)
+                player.stop();
+        };
+    }
+    player.play(scheduleOf(2, delayMs, EveryLed));
+    QVERIFY(runEventLoopUntil([&] { return surface.drawings.size() >= stopAfter; }));
+    if (!fromInsideADraw)
+        player.stop();
+
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!player.isPlaying());
+    const std::size_t drawn = surface.drawings.size();
+    if (fromInsideADraw)
+        QCOMPARE(drawn, stopAfter);
+
+    player.stop();
+    runEventLoopFor(100);
+    QCOMPARE(surface.drawings.size(), drawn);
+    QCOMPARE(finished.count(), 1);
+}
+
+void TestFigurePlayer::playingAgainStartsOver_data()
+{
+    QTest::addColumn<int>("firstDelayMs");
+    QTest::addColumn<bool>("fromInsideADraw");
+
+    QTest::newRow("between steps") << 50 << false;
+    QTest::newRow("from inside a draw") << 0 << true;
+}
+
+void TestFigurePlayer::playingAgainStartsOver()
+{
+    QFETCH(int, firstDelayMs);
+    QFETCH(bool, fromInsideADraw);
+    const std::size_t restartAfter = 2;
+    const PlaySchedule second = scheduleOf(2, 5, { 6, 8, 8, 8, 8, 8, 8, 8 });
+
+    RecordingSurface surface;
+    FigurePlayer player(surface);
+    QSignalSpy finished(&player, &FigurePlayer::finished);
+    Clock::time_point restart;
+    std::size_t drawnBefore = 0;
+    const auto playSecond = [&] {
+        drawnBefore = surface.drawings.size();
+        restart = Clock::now();
+        player.play(second);
+    };
+
+    if (fromInsideADraw) {
+        surface.onDraw = [&] {
+            if (surface.drawings.size() == restartAfter)
+                playSecond();
+        };
+    }
+    player.play(scheduleOf(2, firstDelayMs, EveryLed));
+    QVERIFY(runEventLoopUntil([&] { return surface.drawings.size() >= restartAfter; }));
+    if (!fromInsideADraw)
+        playSecond();
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(player.isPlaying());
+
+    QVERIFY(runEventLoopUntil([&] { return finished.count() > 0; }));
+    QCOMPARE(finished.count(), 1);
+    if (fromInsideADraw)
+        QCOMPARE(drawnBefore, restartAfter);
+    verifyPlayed(surface.drawings, drawnBefore, second, restart);
+
+    runEventLoopFor(100); // nothing of the first figure comes back
+    QCOMPARE(surface.drawings.size(), drawnBefore + second.steps.size());
+    QCOMPARE(finished.count(), 1);
+}
+
+void TestFigurePlayer::deletingAPlayingPlayerDrawsNothingMore_data()
+{
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<bool>("fromInsideADraw");
+
+    QTest::newRow("between steps") << 50 << false;
+    QTest::newRow("from inside a draw") << 0 << true;
+}
+
+void TestFigurePlayer::deletingAPlayingPlayerDrawsNothingMore()
+{
+    QFETCH(int, delayMs);
+    QFETCH(bool, fromInsideADraw);
+    const std::size_t deleteAfter = 3;
+
+    RecordingSurface surface;
+    auto *player = new FigurePlayer(surface);
+    QSignalSpy finished(player, &FigurePlayer::finished);
+
+    if (fromInsideADraw) {
+        surface.onDraw = [&] {
+            if (surface.drawings.size() == deleteAfter)
+                delete player;
+        };
+    }
+    player->play(scheduleOf(2, delayMs, EveryLed));
+    QVERIFY(runEventLoopUntil([&] { return surface.drawings.size() >= deleteAfter; }));
+    if (!fromInsideADraw)
+        delete player;
+    const std::size_t drawn = surface.drawings.size();
+    if (fromInsideADraw)
+        QCOMPARE(drawn, deleteAfter);
+
+    runEventLoopFor(100);
+    QCOMPARE(surface.drawings.size(), drawn);
+    QCOMPARE(finished.count(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestFigurePlayer)
+#include "tst_figureplayer.moc"
