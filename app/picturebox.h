@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// Shows a picture at its own size and lets lines be drawn into it for the rest of the run.
+class PictureBox : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PictureBox(QWidget *parent = nullptr);
+
+    void setPicture(const QImage &picture);
+    const QImage &picture() const { return m_picture; }
+
+    // Draws a line from where the last one ended (first: the top-left corner) to `end`,
+    // in the default pen: black, solid, one pixel.
+    void lineTo(QPoint end);
+    QPoint penPosition() const { return m_penPosition; }
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QImage m_picture;
+    QPoint m_penPosition;
+    bool m_pressed = false;
+};

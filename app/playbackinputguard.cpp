@@ -1,0 +1,73 @@
+#include "app/playbackinputguard.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+PlaybackInputGuard::PlaybackInputGuard(QWidget *window, std::function<void()> onEscape,
+                                       QObject *parent)
+    : QObject(parent), m_window(window), m_onEscape(std::move(onEscape))
+{
+}
+
+void PlaybackInputGuard::install()
+{
+    if (!m_installed)
+        QCoreApplication::instance()->installEventFilter(this);
+    m_installed = true;
+}
+
+void PlaybackInputGuard::remove()
+{
+    if (m_installed)
+        QCoreApplication::instance()->removeEventFilter(this);
+    m_installed = false;
+}
+
+static bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::InputMethod:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool PlaybackInputGuard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!isUserInput(event->type()))
+        return false;
+    // A shortcut is delivered to whatever owns it, which need not be a widget of the window.
+    if (event->type() == QEvent::Shortcut)
+        return true;
+    if (!watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != m_window)
+        return false;
+
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        event->accept(); // claims the key, so no shortcut of the window fires
+        break;
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            m_onEscape();
+        break;
+    default:
+        break;
+    }
+    return true;
+}

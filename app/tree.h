@@ -1,0 +1,115 @@
+#pragma once
+
+// Pinelume's one window.
+//
+// The window shows the tree picture (Tree) with the lamp layer (PaintBox1) over it and the
+// controls over both. All the program knows is one FigureState, owned here:
+//  - the ten numeric fields store their numbers into it on every change of their text;
+//  - "Reset_Fig" and a click on the picture overwrite it in bulk;
+//  - the toggles "L0".."L7" flip an LED's preview flag and draw its lamp on the lamp layer;
+//  - "Test" turns the figure into a schedule of lamp steps that the player draws on time;
+//  - "Save" writes the figure as one line of source into NAME.txt.
+// The figure logic lives in the model library; each handler here only reads the controls,
+// calls it and shows the result. Every handler runs through runGuarded(), so an error ends in
+// the error box, never in Qt's event loop.
+
+#include "figure/figurestate.h"
+
+#include <QScrollArea>
+
+#include <memory>
+
+class FigurePlayer;
+class ImageList;
+class LampLayer;
+class PictureBox;
+class PlaybackInputGuard;
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+class SpeedButton;
+class UpDown;
+
+class TForm1 : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    const FigureState &figure() const { return m_figure; }
+    bool isPlaying() const;
+
+    // The controls, by the names the rest of the program and its tests use.
+    LampLayer *PaintBox1;
+    PictureBox *Tree;
+    SpeedButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4;
+    SpeedButton *SpeedButton5, *SpeedButton6, *SpeedButton7, *SpeedButton8;
+    QLineEdit *Edit1;
+    QTextEdit *NB_Trames;
+    UpDown *UpDown1;
+    QLineEdit *Edit2;
+    QTextEdit *MilliSec;
+    UpDown *UpDown2;
+    QTextEdit *FigureType;
+    QLineEdit *Nom;
+    QPushButton *Save;
+    QTextEdit *ToogleLEd;
+    QTextEdit *Memo1;
+    QLineEdit *BL1, *BL2, *BL3, *BL4, *BL5, *BL6, *BL7, *BL8;
+    UpDown *UpDown3, *UpDown4, *UpDown5, *UpDown6, *UpDown7, *UpDown8, *UpDown9, *UpDown10;
+    QPushButton *Test;
+    QPushButton *Button1;
+    std::unique_ptr<ImageList> ImageList1;
+
+protected:
+    bool viewportEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createControls();
+    void setTabOrder();
+    void bindHandlers();
+    template<typename Sender, typename Signal>
+    void bind(Sender *sender, Signal signal, void (TForm1::*handler)());
+
+    // Toggles
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    void SpeedButton7Click();
+    void SpeedButton8Click();
+    void toggle(int led, SpeedButton *button);
+
+    // Figure fields, reset and picture click
+    void Edit1Change();
+    void Edit2Change();
+    void BL1Change();
+    void BL2Change();
+    void BL3Change();
+    void BL4Change();
+    void BL5Change();
+    void BL6Change();
+    void BL7Change();
+    void BL8Change();
+    void storeBlinkOrder(int slot, const QLineEdit *field);
+    void Button1Click();
+    void TreeClick();
+
+    // Playback and saving
+    void TestClick();
+    void PlayFigure();
+    void stopPlayback();
+    void SaveClick();
+    void SaveFigure(const QString &name);
+
+    void forgetHiddenLamps();
+
+    FigureState m_figure;
+    FigurePlayer *m_player;
+    PlaybackInputGuard *m_inputGuard;
+};

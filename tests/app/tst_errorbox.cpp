@@ -1,0 +1,109 @@
+#include "app/errorbox.h"
+#include "app/guarded.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QToolButton>
+
+#include <stdexcept>
+
+class TestErrorBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { ErrorBox::setPresenter(nullptr); }
+
+    void fullStopRule_data();
+    void fullStopRule();
+    void applicationTitle_data();
+    void applicationTitle();
+    void guardedHandlerShowsWhatItThrows();
+    void boxReleasesAHeldAutoRepeatButton();
+};
+
+void TestErrorBox::fullStopRule_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("letter gets one") << "Disque plein" << "Disque plein.";
+    QTest::newRow("digit gets one") << "Erreur E/S 28" << "Erreur E/S 28.";
+    QTest::newRow("closing quote gets none") << "'' n'est" << "'' n'est.";
+    QTest::newRow("full stop gets none") << "Fini." << "Fini.";
+    QTest::newRow("space gets none") << "Fini " << "Fini ";
+    QTest::newRow("hyphen (45) gets none") << "a-" << "a-";
+    QTest::newRow("exclamation (33) gets none") << "a!" << "a!";
+    QTest::newRow("slash (47) gets one") << "a/" << "a/.";
+    QTest::newRow("control character gets none") << "a\n" << "a\n";
+    QTest::newRow("accented letter: lead byte above 46") << "refusé" << "refusé.";
+    QTest::newRow("empty stays empty") << "" << "";
+}
+
+void TestErrorBox::fullStopRule()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(ErrorBox::boxText(message), shown);
+}
+
+void TestErrorBox::applicationTitle_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("plain name") << "/usr/local/bin/pinelume" << "pinelume";
+    QTest::newRow("first letter kept, rest lowered") << "/opt/PineLUME" << "Pinelume";
+    QTest::newRow("up to the first dot") << "/opt/Pine.Lume.bin" << "Pine";
+    QTest::newRow("dots in folders do not count") << "/a.b/c.d/tree" << "tree";
+    QTest::newRow("relative path") << "build/app/Tree.exe" << "Tree";
+}
+
+void TestErrorBox::applicationTitle()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(ErrorBox::applicationTitle(path), title);
+}
+
+void TestErrorBox::guardedHandlerShowsWhatItThrows()
+{
+    QStringList captions, texts;
+    ErrorBox::setPresenter([&](const QString &caption, const QString &text) {
+        captions << caption;
+        texts << text;
+    });
+
+    bool ranOn = false;
+    runGuarded([] { throw std::runtime_error("Accès au fichier refusé"); });
+    runGuarded([&] { ranOn = true; });
+
+    QCOMPARE(texts, QStringList { "Accès au fichier refusé." });
+    QCOMPARE(captions, QStringList { "tst_errorbox" });
+    QVERIFY(ranOn);
+}
+
+// One error gives one box: a held spinner arrow must not keep repeating behind it.
+void TestErrorBox::boxReleasesAHeldAutoRepeatButton()
+{
+    ErrorBox::setPresenter([](const QString &, const QString &) {});
+    QToolButton arrow;
+    arrow.setAutoRepeat(true);
+    arrow.setAutoRepeatInterval(5);
+    int repeats = 0;
+    connect(&arrow, &QToolButton::clicked, this, [&] { ++repeats; });
+    arrow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&arrow));
+
+    QTest::mousePress(&arrow, Qt::LeftButton);
+    QVERIFY(arrow.isDown());
+    ErrorBox::show(QStringLiteral("x"));
+    QVERIFY(!arrow.isDown());
+
+    const int afterBox = repeats;
+    QTest::qWait(50);
+    QCOMPARE(repeats, afterBox);
+}
+
+QTEST_MAIN(TestErrorBox)
+#include "tst_errorbox.moc"

@@ -1,0 +1,197 @@
+#include "xsession.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+// Client points of the controls (their centres) and of the lamps (their centres).
+QPoint toggle(int led) { return { 40, 60 + 32 * led }; }
+QPoint blinkOrder(int slot) { return { 92, 58 + 32 * slot }; }
+const QPoint frameCount(30, 346);
+const QPoint delay(30, 418);
+const QPoint delayUpArrow(65, 413);
+const QPoint figureName(160, 346);
+const QPoint saveButton(160, 400);
+const QPoint testButton(544, 420);
+const QPoint resetButton(324, 420);
+const QPoint pictureSpot(560, 60);
+
+const QPoint lamp5(273 - 8 + 7, 340 - 8 + 7);
+const QPoint lamp7(503 - 8 + 7, 340 - 8 + 7);
+const QColor red(255, 0, 0);
+const QColor black(0, 0, 0);
+
+// How many pixels of one exact colour show inside a toggle button.
+int pixelsOnButton(const QImage &screen, QPoint origin, int led, const QColor &colour)
+{
+    const QRect button(origin + QPoint(16, 48 + 32 * led), QSize(49, 25));
+    int count = 0;
+    for (int y = button.top(); y <= button.bottom(); ++y) {
+        for (int x = button.left(); x <= button.right(); ++x)
+            count += screen.pixelColor(x, y) == colour;
+    }
+    return count;
+}
+
+QString describe(const QColor &c)
+{
+    return QStringLiteral("(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue());
+}
+
+} // namespace
+
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void toggleShowsLampOnTreeAndGlyphOnButton();
+    void figureTypedAndSpunIsSavedByteForByte();
+    void rejectedEntryShowsTheErrorBox();
+    void playbackShowsEachStepOnTimeAndIgnoresClicks();
+    void escapeStopsALongPlayback();
+
+private:
+    void waitUntil(const QElapsedTimer &clock, int ms);
+
+    QTemporaryDir dir;
+    XSession *session = nullptr;
+};
+
+void TestEndToEnd::init()
+{
+    session = new XSession;
+    QVERIFY2(session->start(dir.path()), "the Pinelume window did not show");
+}
+
+void TestEndToEnd::cleanup()
+{
+    QVERIFY(session->isRunning());
+    delete session;
+    session = nullptr;
+}
+
+void TestEndToEnd::waitUntil(const QElapsedTimer &clock, int ms)
+{
+    const qint64 left = ms - clock.elapsed();
+    if (left > 0)
+        QThread::msleep(left);
+}
+
+void TestEndToEnd::toggleShowsLampOnTreeAndGlyphOnButton()
+{
+    const QColor foliage = session->colourAt(lamp5);
+    QVERIFY2(foliage != red && foliage != black, qPrintable(describe(foliage)));
+
+    session->click(toggle(5));
+    QTRY_COMPARE(session->colourAt(lamp5), black);
+    QImage screen = session->screenshot();
+    QVERIFY(pixelsOnButton(screen, session->clientOrigin(), 5, QColor(100, 0, 0)) >= 100);
+
+    session->click(toggle(5));
+    QTRY_COMPARE(session->colourAt(lamp5), red);
+    screen = session->screenshot();
+    // The whole disc, 15 pixels across, sits at its place on the tree.
+    const QPoint origin = session->clientOrigin();
+    for (int dx = -7; dx <= 7; ++dx)
+        QCOMPARE(screen.pixelColor(origin + lamp5 + QPoint(dx, 0)), red);
+    QVERIFY(screen.pixelColor(origin + lamp5 + QPoint(8, 0)) != red);
+    QVERIFY(screen.pixelColor(origin + lamp5 + QPoint(-8, 0)) != red);
+    QVERIFY(pixelsOnButton(screen, origin, 5, red) >= 100);
+    QCOMPARE(pixelsOnButton(screen, origin, 5, QColor(100, 0, 0)), 0);
+    QVERIFY(session->colourAt(lamp7) != red);
+
+    // A click on the picture wipes the lamp; the glyph stays.
+    session->click(pictureSpot);
+    QTRY_COMPARE(session->colourAt(lamp5), foliage);
+    QVERIFY(pixelsOnButton(session->screenshot(), origin, 5, red) >= 100);
+}
+
+void TestEndToEnd::figureTypedAndSpunIsSavedByteForByte()
+{
+    session->click(resetButton);
+    session->typeInto(blinkOrder(0), "5");
+    session->typeInto(blinkOrder(1), "7");
+    session->typeInto(frameCount, "2");
+    session->typeInto(delay, "999");
+    session->click(delayUpArrow); // 1000, written as plain digits
+    session->typeInto(figureName, "Red");
+    session->click(saveButton);
+
+    QFile file(dir.filePath("Red.txt"));
+    QTRY_VERIFY(file.exists());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("SomeOne (2,5,7,8,8,8,8,8,8,1000);     //Red\r\n"));
+    QVERIFY(!session->windowExists("pinelume"));
+}
+
+void TestEndToEnd::rejectedEntryShowsTheErrorBox()
+{
+    session->typeInto(blinkOrder(2), "x");
+    const QString box = session->waitForWindow("pinelume");
+    QVERIFY2(!box.isEmpty(), "no error box");
+
+    session->key("Return", box);
+    QTRY_VERIFY(!session->windowExists("pinelume"));
+
+    // The window goes on as before.
+    session->click(toggle(7));
+    QTRY_COMPARE(session->colourAt(lamp7), black);
+}
+
+void TestEndToEnd::playbackShowsEachStepOnTimeAndIgnoresClicks()
+{
+    constexpr int Delay = 1000;
+    session->click(resetButton);
+    session->typeInto(blinkOrder(0), "5");
+    session->typeInto(frameCount, "2");
+    session->typeInto(delay, QString::number(Delay));
+
+    QElapsedTimer clock;
+    session->click(testButton);
+    clock.start();
+
+    // LED 5: dark, lit, dark, lit, one delay each; probe in the middle of each.
+    const QColor expected[] = { black, red, black, red };
+    for (int step = 0; step < 4; ++step) {
+        waitUntil(clock, step * Delay + Delay / 2);
+        QCOMPARE(session->colourAt(lamp5), expected[step]);
+        if (step == 1)
+            session->click(toggle(0)); // ignored while the figure plays
+    }
+    waitUntil(clock, 4 * Delay + 500);
+    QCOMPARE(session->colourAt(lamp5), red);
+    const QImage screen = session->screenshot();
+    QCOMPARE(pixelsOnButton(screen, session->clientOrigin(), 0, QColor(153, 153, 153)), 0);
+
+    // Afterwards the window answers again.
+    session->click(toggle(0));
+    QTRY_VERIFY(pixelsOnButton(session->screenshot(), session->clientOrigin(), 0,
+                               QColor(153, 153, 153)) >= 100);
+}
+
+void TestEndToEnd::escapeStopsALongPlayback()
+{
+    session->click(resetButton);
+    session->typeInto(blinkOrder(0), "5");
+    session->typeInto(frameCount, "100");
+    session->typeInto(delay, "5000");
+    session->click(testButton);
+    QTRY_COMPARE(session->colourAt(lamp5), black);
+
+    session->key("Escape");
+    session->click(toggle(0));
+    QTRY_VERIFY(pixelsOnButton(session->screenshot(), session->clientOrigin(), 0,
+                               QColor(153, 153, 153)) >= 100);
+    QCOMPARE(session->colourAt(lamp5), black); // stopped where it was
+}
+
+QTEST_MAIN(TestEndToEnd)
+#include "tst_e2e.moc"

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QProcess>
+#include <QStringList>
+
+// Runs Pinelume in the X server the test runs in and works its window as a user would:
+// the mouse and the keyboard through xdotool, the eyes through screenshots of the screen.
+class XSession
+{
+public:
+    XSession();
+    ~XSession();
+
+    // Starts the program in `workingDirectory` and waits for its window; false if it never shows.
+    bool start(const QString &workingDirectory);
+    bool isRunning() const;
+
+    // Points in the window's client area.
+    void click(QPoint clientPoint);
+    // Selects the whole text of the field at `clientPoint` and types `text` in its place.
+    void typeInto(QPoint clientPoint, const QString &text);
+    // Presses keys in the main window, or in the window with id `window`.
+    void key(const QString &keys, const QString &window = {});
+
+    QImage screenshot() const;
+    // The colour at a client point on the screen now.
+    QColor colourAt(QPoint clientPoint) const;
+    QPoint clientOrigin() const { return m_origin; }
+
+    // Waits for a top-level window titled `title`; returns its id, or an empty string.
+    QString waitForWindow(const QString &title, int timeoutMs = 10000) const;
+    bool windowExists(const QString &title) const;
+
+private:
+    QString xdotool(const QStringList &arguments, int timeoutMs = 10000) const;
+
+    QProcess m_program;
+    QString m_window;
+    QPoint m_origin;
+};
