@@ -66,6 +66,7 @@ QTextEdit *makeMemo(QWidget *parent, const QString &name, const QRect &bounds,
     memo->setFont(boldFont());
     memo->setAcceptRichText(false);
     memo->setTabChangesFocus(true);
+    memo->setLineWrapMode(QTextEdit::NoWrap);
     memo->setReadOnly(readOnly);
     if (readOnly)
         memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -72,7 +72,9 @@ bool XSession::isRunning() const
 void XSession::click(QPoint clientPoint)
 {
     const QPoint p = m_origin + clientPoint;
-    xdotool({ "mousemove", "--sync", QString::number(p.x()), QString::number(p.y()), "click", "1" });
+    // No --sync: it waits for a motion that never comes when the pointer is already there.
+    // The X server takes the move and the press in the order they are sent.
+    xdotool({ "mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1" });
 }
 
 void XSession::typeInto(QPoint clientPoint, const QString &text)
@@ -102,13 +104,25 @@ QColor XSession::colourAt(QPoint clientPoint) const
     return QGuiApplication::primaryScreen()->grabWindow(0, p.x(), p.y(), 1, 1).toImage().pixelColor(0, 0);
 }
 
+// xdotool matches names ignoring case, so every match is checked for the exact title.
+QStringList XSession::windowsTitled(const QString &title) const
+{
+    QStringList exact;
+    const QString found = xdotool({ "search", "--onlyvisible", "--name", "^" + title + "$" });
+    for (const QString &id : found.split('\n', Qt::SkipEmptyParts)) {
+        if (xdotool({ "getwindowname", id }) == title)
+            exact << id;
+    }
+    return exact;
+}
+
 QString XSession::waitForWindow(const QString &title, int timeoutMs) const
 {
     const QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
-        const QString found = xdotool({ "search", "--onlyvisible", "--name", "^" + title + "$" });
+        const QStringList found = windowsTitled(title);
         if (!found.isEmpty())
-            return found.section('\n', 0, 0);
+            return found.first();
         QThread::msleep(50);
     }
     return {};
@@ -116,5 +130,5 @@ QString XSession::waitForWindow(const QString &title, int timeoutMs) const
 
 bool XSession::windowExists(const QString &title) const
 {
-    return !xdotool({ "search", "--onlyvisible", "--name", "^" + title + "$" }).isEmpty();
+    return !windowsTitled(title).isEmpty();
 }

@@ -34,6 +34,7 @@ public:
     bool windowExists(const QString &title) const;
 
 private:
+    QStringList windowsTitled(const QString &title) const;
     QString xdotool(const QStringList &arguments, int timeoutMs = 10000) const;
 
     QProcess m_program;
