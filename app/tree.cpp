@@ -338,7 +338,7 @@ void TForm1::TestClick()
 void TForm1::PlayFigure()
 {
     PlaySchedule schedule = schedulePlayback(m_figure);
-    if (schedule.steps.empty())
+    if (schedule.isEmpty())
         return;
     m_inputGuard->install();
     m_player->play(std::move(schedule));

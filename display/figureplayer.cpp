@@ -54,8 +54,8 @@ void FigurePlayer::playDueSteps()
     const std::uint64_t run = m_run;
     const QPointer<FigurePlayer> alive(this);
 
-    while (m_nextStep < m_schedule.steps.size()) {
-        const PlayStep step = m_schedule.steps[m_nextStep];
+    while (m_nextStep < m_schedule.stepCount()) {
+        const PlayStep step = m_schedule.step(m_nextStep);
         if (!waitUntil(m_start + std::chrono::milliseconds(step.atMs)))
             return;
         ++m_nextStep;
@@ -64,7 +64,7 @@ void FigurePlayer::playDueSteps()
         if (!alive || m_run != run)
             return;
     }
-    if (!waitUntil(m_start + std::chrono::milliseconds(m_schedule.durationMs)))
+    if (!waitUntil(m_start + std::chrono::milliseconds(m_schedule.durationMs())))
         return;
     m_playing = false;
     emit finished();

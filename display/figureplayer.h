@@ -46,7 +46,7 @@ private:
     LampSurface &m_surface;
     QTimer m_timer;
     PlaySchedule m_schedule;
-    std::size_t m_nextStep = 0;
+    std::int64_t m_nextStep = 0;
     Clock::time_point m_start;
     bool m_playing = false;
     // Bumped by play() and stop(), so a loop interrupted by either from inside a draw quits.

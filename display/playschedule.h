@@ -15,10 +15,25 @@ struct PlayStep {
     friend constexpr bool operator==(const PlayStep &, const PlayStep &) = default;
 };
 
-// Every drawing of a playback, in order, and when the wait after the last one ends.
-struct PlaySchedule {
-    std::vector<PlayStep> steps;
-    std::int64_t durationMs = 0;
+// Every drawing of a playback, in order. Every frame draws the same steps, so only one frame
+// is held: a frame count typed as two thousand million must not become a list that size.
+class PlaySchedule
+{
+public:
+    PlaySchedule() = default;
+    // `frame` holds the steps of the first frame; each later frame comes `frameMs` after it.
+    PlaySchedule(std::vector<PlayStep> frame, std::int32_t frames, std::int64_t frameMs);
+
+    bool isEmpty() const { return m_frame.empty(); }
+    std::int64_t stepCount() const;
+    PlayStep step(std::int64_t index) const;
+    // When the wait after the last drawing ends.
+    std::int64_t durationMs() const;
+
+private:
+    std::vector<PlayStep> m_frame;
+    std::int32_t m_frames = 0;
+    std::int64_t m_frameMs = 0;
 };
 
 // Takes the blink order as the play order and lays out the playback of the figure: each frame

@@ -49,7 +49,7 @@ int main(int argc, char *argv[])
     figure.DelayMs = 10;
     figure.BlinkOrder = { 0, 1, 2, 3, 4, 5, 6, 7 };
     const PlaySchedule schedule = schedulePlayback(figure);
-    const auto duration = milliseconds(schedule.durationMs);
+    const auto duration = milliseconds(schedule.durationMs());
 
     TimingSurface surface;
     FigurePlayer player(surface);
@@ -64,28 +64,29 @@ int main(int argc, char *argv[])
     player.play(schedule);
     app.exec();
 
-    if (surface.drawnAt.size() != schedule.steps.size()) {
+    if (surface.drawnAt.size() != std::size_t(schedule.stepCount())) {
         std::fprintf(stderr, "player drew %zu of %zu steps\n", surface.drawnAt.size(),
-                     schedule.steps.size());
+                     std::size_t(schedule.stepCount()));
         return 1;
     }
     std::vector<double> lateness;
-    for (std::size_t i = 0; i < schedule.steps.size(); ++i)
+    for (std::size_t i = 0; i < std::size_t(schedule.stepCount()); ++i)
         lateness.push_back(
-                msBetween(start + milliseconds(schedule.steps[i].atMs), surface.drawnAt[i]));
+                msBetween(start + milliseconds(schedule.step(std::int64_t(i)).atMs), surface.drawnAt[i]));
     std::sort(lateness.begin(), lateness.end());
     const double drift = msBetween(start + duration, finishedAt);
 
     TimingSurface naiveSurface;
     const Clock::time_point naiveStart = Clock::now();
-    for (const PlayStep &step : schedule.steps) {
+    for (std::int64_t i = 0; i < schedule.stepCount(); ++i) {
+        const PlayStep step = schedule.step(i);
         naiveSurface.DrawLamp(step.lamp, step.colour);
         std::this_thread::sleep_for(milliseconds(figure.DelayMs));
     }
     const double naiveDrift = msBetween(naiveStart + duration, Clock::now());
 
-    std::printf("%zu steps at %d ms, %lld ms in all\n", schedule.steps.size(), figure.DelayMs,
-                static_cast<long long>(schedule.durationMs));
+    std::printf("%zu steps at %d ms, %lld ms in all\n", std::size_t(schedule.stepCount()), figure.DelayMs,
+                static_cast<long long>(schedule.durationMs()));
     std::printf("player lateness per step: min=%.3f mean=%.3f (ms)\n", lateness.front(),
                 std::accumulate(lateness.begin(), lateness.end(), 0.0) / double(lateness.size()));
     std::printf("playback: p50=%.3f p99=%.3f max=%.3f drift=%.3f naive_drift=%.3f (ms)\n",

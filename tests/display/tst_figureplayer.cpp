@@ -53,9 +53,9 @@ constexpr std::array<std::int32_t, 8> EveryLed { 0, 1, 2, 3, 4, 5, 6, 7 };
 void verifyPlayed(const std::vector<Drawing> &drawings, std::size_t first,
                   const PlaySchedule &schedule, Clock::time_point start)
 {
-    QCOMPARE(drawings.size() - first, schedule.steps.size());
-    for (std::size_t i = 0; i < schedule.steps.size(); ++i) {
-        const PlayStep &step = schedule.steps[i];
+    QCOMPARE(drawings.size() - first, std::size_t(schedule.stepCount()));
+    for (std::size_t i = 0; i < std::size_t(schedule.stepCount()); ++i) {
+        const PlayStep step = schedule.step(std::int64_t(i));
         const Drawing &drawing = drawings[first + i];
         const QByteArray where = QByteArray("step ") + QByteArray::number(qulonglong(i));
         QVERIFY2(drawing.lamp == step.lamp, where);
@@ -138,13 +138,13 @@ void TestFigurePlayer::playsEveryStepOnTimeAndFinishesOnce()
     QCOMPARE(finished.count(), 1);
     QVERIFY(!player.isPlaying());
     verifyPlayed(surface.drawings, 0, schedule, start);
-    QVERIFY(finishedAt >= start + milliseconds(schedule.durationMs));
+    QVERIFY(finishedAt >= start + milliseconds(schedule.durationMs()));
     if (!surface.drawings.empty())
         QVERIFY(finishedAt >= surface.drawings.back().at);
 
     runEventLoopFor(50);
     QCOMPARE(finished.count(), 1);
-    QCOMPARE(surface.drawings.size(), schedule.steps.size());
+    QCOMPARE(surface.drawings.size(), std::size_t(schedule.stepCount()));
 }
 
 void TestFigurePlayer::stopEndsPlaybackAtOnce_data()
@@ -240,7 +240,7 @@ void TestFigurePlayer::playingAgainStartsOver()
     verifyPlayed(surface.drawings, drawnBefore, second, restart);
 
     runEventLoopFor(100); // nothing of the first figure comes back
-    QCOMPARE(surface.drawings.size(), drawnBefore + second.steps.size());
+    QCOMPARE(surface.drawings.size(), drawnBefore + std::size_t(second.stepCount()));
     QCOMPARE(finished.count(), 1);
 }
 

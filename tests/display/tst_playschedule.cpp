@@ -38,6 +38,7 @@ private slots:
     void laysOutEveryFrame_data();
     void laysOutEveryFrame();
     void stepsCarryTheLampAndColourOfTheirLed();
+    void largestFrameCountNeedsNoListOfItsSize();
 };
 
 void TestPlaySchedule::laysOutEveryFrame_data()
@@ -105,13 +106,13 @@ void TestPlaySchedule::laysOutEveryFrame()
 
     const PlaySchedule schedule = schedulePlayback(state);
 
-    QCOMPARE(schedule.steps.size(), std::size_t(expected.size()));
+    QCOMPARE(std::size_t(schedule.stepCount()), std::size_t(expected.size()));
     for (qsizetype i = 0; i < expected.size(); ++i) {
         const PlayStep want = stepOf(expected[i]);
-        const PlayStep &got = schedule.steps[std::size_t(i)];
+        const PlayStep got = schedule.step(i);
         QVERIFY2(got == want, qPrintable(QStringLiteral("step %1").arg(i)));
     }
-    QCOMPARE(schedule.durationMs, durationMs);
+    QCOMPARE(schedule.durationMs(), durationMs);
 
     // Only the play order moves: it becomes the blink order, even when nothing plays.
     QCOMPARE(state.PlayOrder, before.BlinkOrder);
@@ -136,8 +137,32 @@ void TestPlaySchedule::stepsCarryTheLampAndColourOfTheirLed()
         { yellow, 0x00000000u, 50 },
         { yellow, 0x0033FFFFu, 75 },
     };
-    QVERIFY(schedule.steps == expected);
-    QCOMPARE(schedule.durationMs, qint64(100));
+    QCOMPARE(schedule.stepCount(), std::int64_t(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        QVERIFY(schedule.step(std::int64_t(i)) == expected[i]);
+    QCOMPARE(schedule.durationMs(), qint64(100));
+}
+
+// Any number can be typed as the frame count; laying out every frame would exhaust memory.
+void TestPlaySchedule::largestFrameCountNeedsNoListOfItsSize()
+{
+    FigureState state;
+    state.FrameCount = std::numeric_limits<std::int32_t>::max();
+    state.DelayMs = 5000;
+    state.BlinkOrder = { 0, 1, 2, 3, 4, 5, 6, 7 };
+
+    const PlaySchedule schedule = schedulePlayback(state);
+
+    const std::int64_t frames = state.FrameCount;
+    QCOMPARE(schedule.stepCount(), frames * 16);
+    QCOMPARE(schedule.durationMs(), frames * 16 * 5000);
+    const PlayStep last = schedule.step(schedule.stepCount() - 1);
+    QCOMPARE(last.lamp, LampRectAt(LedTable[7].position));
+    QCOMPARE(last.colour, ColorOf(LedTable[7].lit));
+    QCOMPARE(last.atMs, schedule.durationMs() - 5000);
+    const PlayStep secondFrame = schedule.step(16);
+    QCOMPARE(secondFrame.atMs, std::int64_t(16 * 5000));
+    QCOMPARE(secondFrame.colour, ColorOf(DarkRgb));
 }
 
 QTEST_GUILESS_MAIN(TestPlaySchedule)
