@@ -2,6 +2,7 @@
 
 #include "app/guarded.h"
 #include "app/imagelist.h"
+#include "app/mappedbitmap.h"
 #include "app/picturebox.h"
 #include "app/playbackinputguard.h"
 #include "app/speedbutton.h"
@@ -30,11 +31,13 @@ constexpr QSize ScrollArea(632, 472);
 const QColor Silver(192, 192, 192);
 const QColor ScrollBarColour(200, 200, 200);
 
+// The nearest we have to the classic small sans-serif of such tools; a family that is
+// installed, so no fallback search slows the start.
+const QString UiFamily = QStringLiteral("DejaVu Sans");
+
 QFont formFont()
 {
-    QFont font;
-    font.setFamilies({ QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                       QStringLiteral("DejaVu Sans") });
+    QFont font(UiFamily);
     font.setPixelSize(11);
     return font;
 }
@@ -163,7 +166,7 @@ void TForm1::createControls()
     Tree = new PictureBox(client);
     Tree->setObjectName(QStringLiteral("Tree"));
     Tree->move(-8, 0);
-    Tree->setPicture(QImage(QStringLiteral(":/tree.png")));
+    Tree->setPicture(mappedBitmap(QStringLiteral(":/tree.bmp")));
 
     PaintBox1 = new LampLayer(client);
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
@@ -215,8 +218,7 @@ void TForm1::createControls()
 
     Test = makeButton(client, QStringLiteral("Test"), { 520, 408, 49, 25 },
                       QStringLiteral("Test"), boldFont());
-    QFont valken;
-    valken.setFamilies({ QStringLiteral("Valken"), QStringLiteral("DejaVu Sans") });
+    QFont valken(UiFamily); // stands in for the decorative "Valken"
     valken.setPixelSize(13);
     Button1 = makeButton(client, QStringLiteral("Button1"), { 288, 408, 73, 25 },
                          QStringLiteral("Reset_Fig"), valken);

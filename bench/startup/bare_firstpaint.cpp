@@ -1,6 +1,11 @@
 // The floor of any Qt program of Pinelume's size: a window with as many plain child widgets
-// and no images, reporting when it first shows.
+// and no images, reporting when it first shows. With "--text" every child shows a short
+// caption, as every control of a real window does, so the fonts are loaded too.
 #include "firstpaint.h"
+
+#include <QLabel>
+
+#include <cstring>
 
 int main(int argc, char *argv[])
 {
@@ -10,8 +15,10 @@ int main(int argc, char *argv[])
     QWidget window;
     window.setWindowTitle(QStringLiteral("Bare"));
     window.resize(640, 484);
+    const bool withText = argc > 1 && std::strcmp(argv[1], "--text") == 0;
     for (int i = 0; i < ChildWidgets; ++i) {
-        auto *child = new QWidget(&window);
+        QWidget *child = withText ? new QLabel(QStringLiteral("L%1").arg(i), &window)
+                                  : new QWidget(&window);
         child->setGeometry(8 + (i % 8) * 70, 16 + (i / 8) * 40, 60, 30);
         child->setAutoFillBackground(true);
     }

@@ -1,5 +1,6 @@
 // Time from process start to the first painted window, and peak memory, of Pinelume and of a
 // bare Qt window of the same size, run alternately. Needs an X display.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -16,14 +17,14 @@ extern char **environ;
 
 namespace {
 
-constexpr int Runs = 15;
+constexpr int Runs = 21;
 
 struct Run {
     double ms = 0;
     double rssMiB = 0;
 };
 
-bool startOnce(const char *program, Run &run)
+bool startOnce(const char *program, const char *argument, Run &run)
 {
     int output[2];
     if (pipe(output) != 0)
@@ -33,8 +34,9 @@ bool startOnce(const char *program, Run &run)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, output[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
-    char *const argv[] = { const_cast<char *>(program), nullptr };
+    char *const argv[] = { const_cast<char *>(program), const_cast<char *>(argument), nullptr };
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
@@ -81,28 +83,40 @@ int main(int argc, char *argv[])
     const std::string pinelume = folder + "pinelume_firstpaint";
     const std::string bare = folder + "bare_firstpaint";
 
-    std::vector<double> pinelumeMs, bareMs, pinelumeRss, bareRss;
+    // Each program in turn, so that a slow spell of the machine hits all of them alike.
+    struct Program {
+        const char *name;
+        std::string path;
+        const char *argument;
+        std::vector<double> ms, rss;
+    };
+    Program programs[] = {
+        { "pinelume", pinelume, nullptr, {}, {} },
+        { "bare", bare, "--text", {}, {} },
+        { "bare without text", bare, nullptr, {}, {} },
+    };
     Run run;
-    // One warm-up each, so the first measured run does not pay for a cold file cache.
-    if (!startOnce(pinelume.c_str(), run) || !startOnce(bare.c_str(), run)) {
-        std::fprintf(stderr, "startup: could not start %s or %s (is there a display?)\n",
-                     pinelume.c_str(), bare.c_str());
-        return 1;
-    }
-    for (int i = 0; i < Runs; ++i) {
-        if (!startOnce(pinelume.c_str(), run))
-            return 1;
-        pinelumeMs.push_back(run.ms);
-        pinelumeRss.push_back(run.rssMiB);
-        if (!startOnce(bare.c_str(), run))
-            return 1;
-        bareMs.push_back(run.ms);
-        bareRss.push_back(run.rssMiB);
+    for (int i = -1; i < Runs; ++i) {
+        for (Program &program : programs) {
+            if (!startOnce(program.path.c_str(), program.argument, run)) {
+                std::fprintf(stderr, "startup: %s did not paint (is there a display?)\n",
+                             program.path.c_str());
+                return 1;
+            }
+            if (i >= 0) { // the first round only warms the file cache
+                program.ms.push_back(run.ms);
+                program.rss.push_back(run.rssMiB);
+            }
+        }
     }
 
-    const double pMs = median(pinelumeMs), bMs = median(bareMs);
-    const double pRss = median(pinelumeRss), bRss = median(bareRss);
-    std::printf("startup: medians over %d runs each, alternating\n", Runs);
+    std::printf("startup: medians over %d runs of each, in turn\n", Runs);
+    for (const Program &program : programs) {
+        std::printf("startup: %-18s %6.1f ms %6.1f MiB\n", program.name, median(program.ms),
+                    median(program.rss));
+    }
+    const double pMs = median(programs[0].ms), bMs = median(programs[1].ms);
+    const double pRss = median(programs[0].rss), bRss = median(programs[1].rss);
     std::printf("startup: pinelume_ms=%.1f bare_ms=%.1f ratio=%.2f pinelume_rss_mib=%.1f "
                 "bare_rss_mib=%.1f rss_ratio=%.2f\n",
                 pMs, bMs, pMs / bMs, pRss, bRss, pRss / bRss);

@@ -68,7 +68,7 @@ private:
 
 void TestImages::treeIsOpaqueAndFullSize()
 {
-    const QImage tree = committedImage(QStringLiteral("tree.png"));
+    const QImage tree = committedImage(QStringLiteral("tree.bmp"));
     QCOMPARE(tree.size(), QSize(640, 480));
     QVERIFY(!tree.hasAlphaChannel());
 }
@@ -90,7 +90,7 @@ void TestImages::lampSquareLiesOnFoliage_data()
 void TestImages::lampSquareLiesOnFoliage()
 {
     QFETCH(QPoint, topLeft);
-    const QImage tree = committedImage(QStringLiteral("tree.png"));
+    const QImage tree = committedImage(QStringLiteral("tree.bmp"));
     QVERIFY(!tree.isNull());
     const QString fault = firstNonFoliagePixel(tree, QRect(topLeft, QSize(15, 15)));
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
@@ -109,7 +109,7 @@ void TestImages::squareOffTheFoliageIsCaught_data()
 void TestImages::squareOffTheFoliageIsCaught()
 {
     QFETCH(QPoint, topLeft);
-    const QImage tree = committedImage(QStringLiteral("tree.png"));
+    const QImage tree = committedImage(QStringLiteral("tree.bmp"));
     QVERIFY(!tree.isNull());
     QVERIFY(!firstNonFoliagePixel(tree, QRect(topLeft, QSize(15, 15))).isEmpty());
 }
@@ -125,7 +125,7 @@ void TestImages::labelAreaIsBlack_data()
 void TestImages::labelAreaIsBlack()
 {
     QFETCH(QRect, area);
-    const QImage tree = committedImage(QStringLiteral("tree.png"));
+    const QImage tree = committedImage(QStringLiteral("tree.bmp"));
     QVERIFY(!tree.isNull());
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
@@ -218,7 +218,7 @@ void TestImages::generatorDrawsTheCommittedImages_data()
 {
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("tree") << QStringLiteral("tree.png");
+    QTest::newRow("tree") << QStringLiteral("tree.bmp");
     QTest::newRow("glyphs") << QStringLiteral("glyphs.png");
     QTest::newRow("icon") << QStringLiteral("icon.png");
 }

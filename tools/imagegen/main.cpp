@@ -2,6 +2,7 @@
 // Everything is drawn from fixed seeds, so running it again gives the same pixels.
 
 #include "appicon.h"
+#include "bitmapfile.h"
 #include "glyphstrip.h"
 #include "treepicture.h"
 
@@ -16,7 +17,10 @@ namespace {
 bool writeImage(const QDir &folder, const QString &name, const QImage &image)
 {
     const QString path = folder.filePath(name);
-    if (image.save(path, "PNG"))
+    // The picture is a bitmap the program shows without decoding it, for a quick start.
+    const bool written = name.endsWith(QLatin1String(".bmp")) ? writeTopDownBitmap(image, path)
+                                                               : image.save(path, "PNG");
+    if (written)
         return true;
     std::fprintf(stderr, "pinelume_imagegen: cannot write %s\n", qPrintable(path));
     return false;
@@ -36,7 +40,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    bool written = writeImage(folder, QStringLiteral("tree.png"), drawTreePicture());
+    bool written = writeImage(folder, QStringLiteral("tree.bmp"), drawTreePicture());
     written = writeImage(folder, QStringLiteral("glyphs.png"), drawGlyphStrip()) && written;
     written = writeImage(folder, QStringLiteral("icon.png"), drawAppIcon()) && written;
     return written ? 0 : 1;
