@@ -49,7 +49,9 @@ bench: build
 
 # Regenerates the README's screenshot of the window.
 screenshot: build
-	xvfb-run -a -s "-screen 0 1280x1024x24" sh tools/screenshot.sh $(BUILD) docs/window.png
+	mkdir -p docs
+	QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
+	  $(BUILD)/tools/screenshot/pinelume_screenshot $(BUILD)/app/pinelume docs/window.png
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
