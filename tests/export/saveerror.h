@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/figurefile.h"
+#include "figure/figurestate.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,4 +16,14 @@ inline QString saveError(const FigureState &figure, const QByteArray &name)
     } catch (const FileError &error) {
         return QString::fromUtf8(error.what());
     }
+}
+
+// The figure of the example line "SomeOne (3,0,1,2,3,4,5,6,7,250);     //Star".
+inline FigureState starFigure()
+{
+    FigureState star;
+    star.FrameCount = 3;
+    star.BlinkOrder = { 0, 1, 2, 3, 4, 5, 6, 7 };
+    star.DelayMs = 250;
+    return star;
 }

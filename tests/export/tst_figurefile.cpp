@@ -26,15 +26,6 @@ struct TreeSetup {
 
 const QByteArray OldLine = "SomeOne (1,7,6,5,4,3,2,1,0,100);     //old\r\n";
 
-FigureState starFigure()
-{
-    FigureState star;
-    star.FrameCount = 3;
-    star.BlinkOrder = { 0, 1, 2, 3, 4, 5, 6, 7 };
-    star.DelayMs = 250;
-    return star;
-}
-
 QByteArray starLine(const QByteArray &name)
 {
     return "SomeOne (3,0,1,2,3,4,5,6,7,250);     //" + name + "\r\n";

@@ -40,15 +40,6 @@ private:
 
 namespace {
 
-FigureState starFigure()
-{
-    FigureState star;
-    star.FrameCount = 3;
-    star.BlinkOrder = { 0, 1, 2, 3, 4, 5, 6, 7 };
-    star.DelayMs = 250;
-    return star;
-}
-
 // Every number at its widest: the line is 100 bytes longer than the star's.
 FigureState widestFigure()
 {
