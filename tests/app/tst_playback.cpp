@@ -22,6 +22,7 @@ private slots:
     void nothingToPlayReturnsAtOnce_data();
     void nothingToPlayReturnsAtOnce();
     void escapeStopsALongPlayback();
+    void closingTheWindowEndsPlayback();
 
 private:
     void enterFigure(int frames, int delay, const QStringList &order);
@@ -153,6 +154,17 @@ void TestPlayback::escapeStopsALongPlayback()
 
     QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
     QVERIFY(!form->SpeedButton1->glyph().isNull());
+}
+
+void TestPlayback::closingTheWindowEndsPlayback()
+{
+    enterFigure(100, 5000, { "5" });
+    QTest::mouseClick(form->Test, Qt::LeftButton);
+    QVERIFY(form->isPlaying());
+
+    QVERIFY(form->close());
+    QVERIFY(!form->isPlaying());
+    QVERIFY(!form->isVisible());
 }
 
 QTEST_MAIN(TestPlayback)
