@@ -26,7 +26,7 @@ namespace {
 constexpr QSize ClientSize(640, 484);
 constexpr QPoint WindowPosition(422, 250);
 // The lamp layer's right and bottom edges: a smaller client area scrolls.
-constexpr QSize ScrollArea(632, 472);
+constexpr QSize ScrolledSize(632, 472);
 
 const QColor Silver(192, 192, 192);
 const QColor ScrollBarColour(200, 200, 200);
@@ -134,7 +134,7 @@ TForm1::TForm1(QWidget *parent)
     setBackgroundRole(QPalette::Button);
 
     createControls();
-    setTabOrder();
+    chainTabOrder();
 
     m_player = new FigurePlayer(*PaintBox1, this);
     m_inputGuard = new PlaybackInputGuard(this, [this] { stopPlayback(); }, this);
@@ -157,7 +157,7 @@ TForm1::~TForm1()
 void TForm1::createControls()
 {
     auto *client = new QWidget;
-    client->setMinimumSize(ScrollArea);
+    client->setMinimumSize(ScrolledSize);
     client->setBackgroundRole(QPalette::Button);
     setWidget(client);
     setWidgetResizable(true);
@@ -224,13 +224,14 @@ void TForm1::createControls()
                          QStringLiteral("Reset_Fig"), valken);
 }
 
-void TForm1::setTabOrder()
+// The spinners, the toggle buttons and the picture take no focus, so Tab passes them by.
+void TForm1::chainTabOrder()
 {
-    const QWidget *const order[] = { Edit1, NB_Trames, Edit2, MilliSec, FigureType, Nom, Save,
-                                     ToogleLEd, Memo1, BL1, BL2, BL3, BL4, BL5, BL6, BL7, BL8,
-                                     Test, Button1 };
+    QWidget *const order[] = { Edit1, NB_Trames, Edit2, MilliSec, FigureType, Nom, Save,
+                               ToogleLEd, Memo1, BL1, BL2, BL3, BL4, BL5, BL6, BL7, BL8,
+                               Test, Button1 };
     for (size_t i = 1; i < std::size(order); ++i)
-        QWidget::setTabOrder(const_cast<QWidget *>(order[i - 1]), const_cast<QWidget *>(order[i]));
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 template<typename Sender, typename Signal>

@@ -69,7 +69,7 @@ protected:
 
 private:
     void createControls();
-    void setTabOrder();
+    void chainTabOrder();
     void bindHandlers();
     template<typename Sender, typename Signal>
     void bind(Sender *sender, Signal signal, void (TForm1::*handler)());
