@@ -67,7 +67,7 @@ private:
 
 void TestEndToEnd::init()
 {
-    session = new XSession;
+    session = new XSession(QStringLiteral(PINELUME_EXECUTABLE), QStringLiteral(XDOTOOL_EXECUTABLE));
     QVERIFY2(session->start(dir.path()), "the Pinelume window did not show");
 }
 

@@ -5,12 +5,13 @@
 #include <QProcess>
 #include <QStringList>
 
-// Runs Pinelume in the X server the test runs in and works its window as a user would:
-// the mouse and the keyboard through xdotool, the eyes through screenshots of the screen.
+// Runs Pinelume in the current X display and works its window as a user would: the mouse
+// and the keyboard through xdotool, the eyes through screenshots of the screen. Used by the
+// end-to-end test and by the tool that takes the README's picture.
 class XSession
 {
 public:
-    XSession();
+    explicit XSession(const QString &executable, const QString &xdotool = QStringLiteral("xdotool"));
     ~XSession();
 
     // Starts the program in `workingDirectory` and waits for its window; false if it never shows.
@@ -37,6 +38,8 @@ private:
     QStringList windowsTitled(const QString &title) const;
     QString xdotool(const QStringList &arguments, int timeoutMs = 10000) const;
 
+    QString m_executable;
+    QString m_xdotool;
     QProcess m_program;
     QString m_window;
     QPoint m_origin;

@@ -6,7 +6,10 @@
 #include <QScreen>
 #include <QThread>
 
-XSession::XSession() = default;
+XSession::XSession(const QString &executable, const QString &xdotool)
+    : m_executable(executable), m_xdotool(xdotool)
+{
+}
 
 XSession::~XSession()
 {
@@ -21,7 +24,7 @@ XSession::~XSession()
 QString XSession::xdotool(const QStringList &arguments, int timeoutMs) const
 {
     QProcess process;
-    process.start(QStringLiteral(XDOTOOL_EXECUTABLE), arguments);
+    process.start(m_xdotool, arguments);
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished();
@@ -34,7 +37,7 @@ bool XSession::start(const QString &workingDirectory)
 {
     m_program.setWorkingDirectory(workingDirectory);
     m_program.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_program.start(QStringLiteral(PINELUME_EXECUTABLE), {});
+    m_program.start(m_executable, {});
     if (!m_program.waitForStarted(10000))
         return false;
 
