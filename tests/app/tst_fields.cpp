@@ -1,7 +1,7 @@
-#include "app/errorbox.h"
 #include "app/picturebox.h"
 #include "app/speedbutton.h"
 #include "app/tree.h"
+#include "formfixture.h"
 #include "app/updown.h"
 
 #include <QClipboard>
@@ -37,25 +37,20 @@ private:
     QLineEdit *field(const QString &name) const { return form->findChild<QLineEdit *>(name); }
     std::int32_t stored(const QString &name) const;
 
+    FormFixture window;
     TForm1 *form = nullptr;
-    QStringList boxes;
 };
 
 void TestFields::init()
 {
-    boxes.clear();
-    ErrorBox::setPresenter([this](const QString &, const QString &text) { boxes << text; });
-    form = new TForm1;
-    form->show();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    QVERIFY(window.open(true));
+    form = window.form();
 }
 
 void TestFields::cleanup()
 {
-    delete form;
+    window.close();
     form = nullptr;
-    ErrorBox::setPresenter(nullptr);
 }
 
 std::int32_t TestFields::stored(const QString &name) const
@@ -98,7 +93,7 @@ void TestFields::typingStoresAtEveryKeystroke()
     QTest::keyClicks(edit, typed);
     QCOMPARE(edit->text(), typed);
     QCOMPARE(stored(name), value);
-    QCOMPARE(boxes, refusedOnTheWay);
+    QCOMPARE(window.boxes(), refusedOnTheWay);
 }
 
 void TestFields::rejectedTextShowsTheBoxAndKeepsTheValue_data()
@@ -123,7 +118,7 @@ void TestFields::rejectedTextShowsTheBoxAndKeepsTheValue()
     QCOMPARE(stored(name), 5);
 
     edit->setText(text);
-    QCOMPARE(boxes, QStringList { QString("'%1' n'est pas une valeur entière correcte.").arg(text) });
+    QCOMPARE(window.boxes(), QStringList { QString("'%1' n'est pas une valeur entière correcte.").arg(text) });
     QCOMPARE(stored(name), 5);
     QCOMPARE(edit->text(), text);
 }
@@ -135,11 +130,11 @@ void TestFields::selectingAndTypingReplacesWithoutError()
     slot->selectAll();
     QTest::keyClick(slot, Qt::Key_5);
     QCOMPARE(stored("BL3"), 5);
-    QVERIFY(boxes.isEmpty());
+    QVERIFY(window.boxes().isEmpty());
 
     // Deleting first leaves an empty field for a moment: one box, and the slot keeps 5.
     QTest::keyClick(slot, Qt::Key_Backspace);
-    QCOMPARE(boxes, QStringList { "'' n'est pas une valeur entière correcte." });
+    QCOMPARE(window.boxes(), QStringList { "'' n'est pas une valeur entière correcte." });
     QCOMPARE(stored("BL3"), 5);
     QTest::keyClick(slot, Qt::Key_6);
     QCOMPARE(stored("BL3"), 6);
@@ -159,9 +154,9 @@ void TestFields::pastingStores()
 void TestFields::settingTheSameTextStoresNothing()
 {
     field("BL1")->setText("x");
-    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(window.boxes().size(), 1);
     field("BL1")->setText("x"); // shows "x" already: its handler does not run again
-    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(window.boxes().size(), 1);
 }
 
 void TestFields::spinnerSteps_data()
@@ -195,7 +190,7 @@ void TestFields::spinnerSteps()
 
     QCOMPARE(upDown->buddy()->text(), shown);
     QCOMPARE(stored(upDown->buddy()->objectName()), shown.toInt());
-    QVERIFY(boxes.isEmpty());
+    QVERIFY(window.boxes().isEmpty());
 }
 
 void TestFields::spinnerArrowsAreButtonsAndKeys()
@@ -228,7 +223,7 @@ void TestFields::spinningTheDelayPastOneThousandStoresIt()
     QTest::mouseClick(form->UpDown2->upArrow(), Qt::LeftButton);
     QCOMPARE(field("Edit2")->text(), QString("1000"));
     QCOMPARE(form->figure().DelayMs, 1000);
-    QVERIFY(boxes.isEmpty());
+    QVERIFY(window.boxes().isEmpty());
 }
 
 void TestFields::resetPutsEightEverywhere()
@@ -250,7 +245,7 @@ void TestFields::resetPutsEightEverywhere()
     }
     QCOMPARE(field("Nom")->text(), QString("Star"));
     QCOMPARE(form->figure().LedDark[1], 1);
-    QVERIFY(boxes.isEmpty());
+    QVERIFY(window.boxes().isEmpty());
 }
 
 void TestFields::pictureClickDrawsItsLineAndClearsTheTiming()

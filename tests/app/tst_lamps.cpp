@@ -2,6 +2,7 @@
 #include "app/picturebox.h"
 #include "app/speedbutton.h"
 #include "app/tree.h"
+#include "formfixture.h"
 #include "display/lamplayer.h"
 
 #include <QScrollBar>
@@ -29,19 +30,19 @@ private:
     SpeedButton *button(int led) const;
     void click(int led, int times = 1);
 
+    FormFixture window;
     TForm1 *form = nullptr;
 };
 
 void TestLamps::init()
 {
-    form = new TForm1;
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QVERIFY(window.open());
+    form = window.form();
 }
 
 void TestLamps::cleanup()
 {
-    delete form;
+    window.close();
     form = nullptr;
 }
 

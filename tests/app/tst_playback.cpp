@@ -1,6 +1,6 @@
-#include "app/errorbox.h"
 #include "app/speedbutton.h"
 #include "app/tree.h"
+#include "formfixture.h"
 #include "display/lamplayer.h"
 
 #include <QLineEdit>
@@ -28,31 +28,29 @@ private:
     void enterFigure(int frames, int delay, const QStringList &order);
     QColor lampAt(int led) const;
 
+    FormFixture window;
     TForm1 *form = nullptr;
 };
 
 void TestPlayback::init()
 {
-    ErrorBox::setPresenter([](const QString &, const QString &text) { QFAIL(qPrintable(text)); });
-    form = new TForm1;
-    form->show();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    QVERIFY(window.open(true));
+    form = window.form();
 }
 
 void TestPlayback::cleanup()
 {
-    delete form;
+    const QStringList boxes = window.boxes();
+    window.close();
     form = nullptr;
-    ErrorBox::setPresenter(nullptr);
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('|'))); // no figure here is refused
 }
 
 void TestPlayback::enterFigure(int frames, int delay, const QStringList &order)
 {
     form->Edit1->setText(QString::number(frames));
     form->Edit2->setText(QString::number(delay));
-    QLineEdit *const fields[] = { form->BL1, form->BL2, form->BL3, form->BL4,
-                                 form->BL5, form->BL6, form->BL7, form->BL8 };
+    const auto fields = blinkOrderFields(*form);
     for (int slot = 0; slot < 8; ++slot)
         fields[slot]->setText(order.value(slot, "8"));
 }

@@ -1,5 +1,5 @@
-#include "app/errorbox.h"
 #include "app/tree.h"
+#include "formfixture.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -22,25 +22,21 @@ private slots:
 private:
     QByteArray saved(const QString &name) const;
 
+    FormFixture window;
     TForm1 *form = nullptr;
     QTemporaryDir dir;
-    QStringList boxes;
 };
 
 void TestSave::init()
 {
-    boxes.clear();
-    ErrorBox::setPresenter([this](const QString &, const QString &text) { boxes << text; });
-    form = new TForm1;
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QVERIFY(window.open());
+    form = window.form();
 }
 
 void TestSave::cleanup()
 {
-    delete form;
+    window.close();
     form = nullptr;
-    ErrorBox::setPresenter(nullptr);
 }
 
 QByteArray TestSave::saved(const QString &name) const
@@ -53,12 +49,11 @@ void TestSave::savesTheStoredFigureUnderItsName()
 {
     form->Edit1->setText("3");
     form->Edit2->setText("250");
-    QLineEdit *const fields[] = { form->BL1, form->BL2, form->BL3, form->BL4,
-                                 form->BL5, form->BL6, form->BL7, form->BL8 };
+    const auto fields = blinkOrderFields(*form);
     for (int slot = 0; slot < 8; ++slot)
         fields[slot]->setText(QString::number(slot));
     form->BL8->setText("7x"); // rejected: the slot keeps 7 while the field shows 7x
-    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(window.boxes().size(), 1);
 
     form->Nom->setText(dir.filePath("Star"));
     QTest::mouseClick(form->Save, Qt::LeftButton);
@@ -66,7 +61,7 @@ void TestSave::savesTheStoredFigureUnderItsName()
     const QByteArray expected = "SomeOne (3,0,1,2,3,4,5,6,7,250);     //"
         + dir.filePath("Star").toUtf8() + "\r\n";
     QCOMPARE(saved("Star.txt"), expected);
-    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(window.boxes().size(), 1);
 }
 
 void TestSave::failureShowsTheBoxAndKeepsTheFigure()
@@ -77,7 +72,7 @@ void TestSave::failureShowsTheBoxAndKeepsTheFigure()
 
     QTest::mouseClick(form->Save, Qt::LeftButton);
 
-    QCOMPARE(boxes, QStringList { "Nom de fichier incorrect." });
+    QCOMPARE(window.boxes(), QStringList { "Nom de fichier incorrect." });
     QCOMPARE(form->figure(), before);
     QCOMPARE(saved("no such folder/Star.txt"), QByteArray("<missing>"));
 }

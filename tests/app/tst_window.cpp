@@ -1,6 +1,7 @@
 #include "app/picturebox.h"
 #include "app/speedbutton.h"
 #include "app/tree.h"
+#include "formfixture.h"
 #include "app/updown.h"
 #include "display/lamplayer.h"
 
@@ -28,19 +29,19 @@ private slots:
     void growingStretchesNothing();
 
 private:
+    FormFixture window;
     TForm1 *form = nullptr;
 };
 
 void TestWindow::init()
 {
-    form = new TForm1;
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QVERIFY(window.open());
+    form = window.form();
 }
 
 void TestWindow::cleanup()
 {
-    delete form;
+    window.close();
     form = nullptr;
 }
 
