@@ -1,5 +1,7 @@
 #include "display/lamplayer.h"
 
+#include "display/lampdisc.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -9,34 +11,13 @@ LampLayer::LampLayer(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
-// Fills the pixels whose centres lie inside the ellipse inscribed in the rectangle. Drawn by
-// hand because QPainter's aliased ellipse loses a row at the top of so small a disc.
-static void fillDisc(QImage &image, const LampRect &rect, QRgb colour)
-{
-    const double rx = (rect.x2 - rect.x1) / 2.0;
-    const double ry = (rect.y2 - rect.y1) / 2.0;
-    const double cx = rect.x1 + rx;
-    const double cy = rect.y1 + ry;
-    const QRect inside = QRect(QPoint(rect.x1, rect.y1), QPoint(rect.x2 - 1, rect.y2 - 1))
-                             .intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        const double dy = (y + 0.5 - cy) / ry;
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            const double dx = (x + 0.5 - cx) / rx;
-            if (dx * dx + dy * dy <= 1.0)
-                line[x] = colour;
-        }
-    }
-}
-
 void LampLayer::DrawLamp(const LampRect &rect, ColorValue colour)
 {
     if (m_lamps.isNull()) {
         m_lamps = QImage(size(), QImage::Format_ARGB32_Premultiplied);
         m_lamps.fill(Qt::transparent);
     }
-    fillDisc(m_lamps, rect, qRgb(redOf(colour), greenOf(colour), blueOf(colour)));
+    paintLampDisc(m_lamps, rect, colour);
 
     // repaint(), not update(): during playback the lamp must reach the screen before we return.
     repaint(QRect(QPoint(rect.x1, rect.y1), QPoint(rect.x2 - 1, rect.y2 - 1)));
