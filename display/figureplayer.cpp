@@ -2,12 +2,18 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <thread>
 
 namespace {
 
+using std::chrono::milliseconds;
+
 // A Qt timer fires 1-2 ms late, so it is asked to wake us this much before a deadline.
-constexpr std::chrono::milliseconds TimerHeadStart { 2 };
+constexpr std::int64_t TimerHeadStartMs = 2;
+// The longest single wait of the timer; a later deadline is approached in such hops, so no
+// clock arithmetic ever sees a time beyond the 64-bit range.
+constexpr std::int64_t LongestTimerWaitMs = 60 * 60 * 1000;
 
 } // namespace
 
@@ -16,7 +22,7 @@ FigurePlayer::FigurePlayer(LampSurface &surface, QObject *parent)
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &FigurePlayer::playDueSteps);
+    connect(&m_timer, &QTimer::timeout, this, &FigurePlayer::playNextStep);
 }
 
 FigurePlayer::~FigurePlayer() = default;
@@ -47,38 +53,78 @@ bool FigurePlayer::isPlaying() const
     return m_playing;
 }
 
-void FigurePlayer::playDueSteps()
+void FigurePlayer::playNextStep()
 {
     if (!m_playing)
         return;
+    if (m_schedule.isInstant()) {
+        drawAllAtOnce();
+        return;
+    }
+    if (!waitUntil(nextDueMs()))
+        return;
+    if (m_nextStep == m_schedule.stepCount()) {
+        m_playing = false;
+        emit finished();
+        return;
+    }
+
     const std::uint64_t run = m_run;
     const QPointer<FigurePlayer> alive(this);
+    const PlayStep step = m_schedule.step(m_nextStep++);
+    m_surface.DrawLamp(step.lamp, step.colour);
+    // The draw may have stopped us, started another figure, or deleted this player.
+    if (!alive || m_run != run)
+        return;
+    armFor(nextDueMs());
+}
 
-    while (m_nextStep < m_schedule.stepCount()) {
-        const PlayStep step = m_schedule.step(m_nextStep);
-        if (!waitUntil(m_start + std::chrono::milliseconds(step.atMs)))
-            return;
-        ++m_nextStep;
+// With no wait between steps nothing but the final state could be seen, and a huge frame count
+// would keep us drawing for hours: one frame already ends where every frame does.
+void FigurePlayer::drawAllAtOnce()
+{
+    const std::uint64_t run = m_run;
+    const QPointer<FigurePlayer> alive(this);
+    const std::int64_t steps = std::min(m_schedule.stepCount(), m_schedule.stepsPerFrame());
+    while (m_nextStep < steps) {
+        const PlayStep step = m_schedule.step(m_nextStep++);
         m_surface.DrawLamp(step.lamp, step.colour);
-        // The draw may have stopped us, started another figure, or deleted this player.
         if (!alive || m_run != run)
             return;
     }
-    if (!waitUntil(m_start + std::chrono::milliseconds(m_schedule.durationMs())))
-        return;
     m_playing = false;
     emit finished();
 }
 
-bool FigurePlayer::waitUntil(Clock::time_point deadline)
+std::int64_t FigurePlayer::nextDueMs() const
 {
-    using std::chrono::milliseconds;
-    const auto timerWait =
-            std::chrono::floor<milliseconds>(deadline - Clock::now()) - TimerHeadStart;
-    if (timerWait > milliseconds(0)) {
-        m_timer.start(timerWait);
+    return m_nextStep < m_schedule.stepCount() ? m_schedule.step(m_nextStep).atMs
+                                               : m_schedule.durationMs();
+}
+
+std::int64_t FigurePlayer::msUntil(std::int64_t dueMs) const
+{
+    const std::int64_t elapsedMs =
+            std::chrono::floor<milliseconds>(Clock::now() - m_start).count();
+    return dueMs - std::min(elapsedMs, dueMs);
+}
+
+void FigurePlayer::armFor(std::int64_t dueMs)
+{
+    const std::int64_t aheadMs = msUntil(dueMs);
+    const std::int64_t timerWait = std::min(aheadMs - TimerHeadStartMs, LongestTimerWaitMs);
+    // A deadline that is close or past still goes through the event loop, so input such as
+    // Escape is served between any two steps.
+    m_timer.start(int(std::max<std::int64_t>(timerWait, 0)));
+}
+
+bool FigurePlayer::waitUntil(std::int64_t dueMs)
+{
+    if (msUntil(dueMs) > TimerHeadStartMs) {
+        armFor(dueMs);
         return false;
     }
-    std::this_thread::sleep_until(deadline);
+    // Within a few ms of the deadline, so the clock arithmetic below cannot overflow.
+    std::this_thread::sleep_until(m_start + milliseconds(dueMs));
     return true;
 }

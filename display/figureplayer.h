@@ -10,11 +10,13 @@
 #include <cstddef>
 #include <cstdint>
 
-// Plays a schedule on a lamp surface from the event loop, so the window keeps painting.
+// Plays a schedule on a lamp surface from the event loop, so the window keeps painting and a
+// figure can always be stopped.
 //
 // Every step is due at its own deadline counted from the start of playback, so the time spent
 // drawing and the lateness of a timer never add up over a long figure. A Qt timer wakes us
-// shortly before each deadline and a short sleep covers the rest.
+// shortly before each deadline and a short sleep covers the rest; after each drawing control
+// goes back to the event loop, however close the next deadline is.
 class FigurePlayer : public QObject
 {
     Q_OBJECT
@@ -38,10 +40,17 @@ signals:
 private:
     using Clock = std::chrono::steady_clock;
 
-    void playDueSteps();
-    // Sleeps to a close deadline and returns true; for a later one, arms the timer to call us
-    // back shortly before it and returns false.
-    bool waitUntil(Clock::time_point deadline);
+    void playNextStep();
+    void drawAllAtOnce();
+    // Sleeps to a close deadline (in ms from the start) and returns true; for a later one, arms
+    // the timer to call us back shortly before it and returns false.
+    bool waitUntil(std::int64_t dueMs);
+    // Arms the timer to call us back shortly before dueMs, or at once when that is close.
+    void armFor(std::int64_t dueMs);
+    // The next step's time, or the end of the figure once every step is drawn.
+    std::int64_t nextDueMs() const;
+    // Never negative, and free of overflow even for NeverMs.
+    std::int64_t msUntil(std::int64_t dueMs) const;
 
     LampSurface &m_surface;
     QTimer m_timer;

@@ -4,7 +4,11 @@
 #include "figure/ledtable.h"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
+
+// A time too far off for a 64-bit count of milliseconds: a figure that long plays until stopped.
+inline constexpr std::int64_t NeverMs = std::numeric_limits<std::int64_t>::max();
 
 // One lamp drawing of a playback and when it is due, in ms from the start.
 struct PlayStep {
@@ -26,9 +30,14 @@ public:
 
     bool isEmpty() const { return m_frame.empty(); }
     std::int64_t stepCount() const;
+    std::int64_t stepsPerFrame() const { return std::int64_t(m_frame.size()); }
+    // Times past the 64-bit range read NeverMs.
     PlayStep step(std::int64_t index) const;
-    // When the wait after the last drawing ends.
+    // When the wait after the last drawing ends, or NeverMs.
     std::int64_t durationMs() const;
+    // Every step is due at once (a delay of 0 or less): nothing between them can be seen, and
+    // one frame already ends in the state every frame ends in.
+    bool isInstant() const { return m_frameMs == 0; }
 
 private:
     std::vector<PlayStep> m_frame;

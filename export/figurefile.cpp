@@ -1,6 +1,7 @@
 #include "export/figurefile.h"
 
 #include "export/figureline.h"
+#include "export/figurename.h"
 #include "export/filepath.h"
 #include "export/savetarget.h"
 #include "export/scratchfile.h"
@@ -72,5 +73,7 @@ void WriteFigureFile(const std::string &fileName, std::string_view contents)
 
 void SaveFigureFile(const FigureState &figure, const std::string &name)
 {
+    if (!isValidFigureName(name))
+        throw FileError(FileErrorCode::BadFileName);
     WriteFigureFile(name + ".txt", FigureLine(figure, name));
 }

@@ -14,5 +14,6 @@ struct FigureState;
 // root. Throws FileError.
 void WriteFigureFile(const std::string &fileName, std::string_view contents);
 
-// "Save": the figure's line into NAME.txt, the name used as typed, path and all.
+// "Save": the figure's line into NAME.txt, the name used as typed, path and all. A name that
+// could not stay inside the line's comment is refused before any file is touched.
 void SaveFigureFile(const FigureState &figure, const std::string &name);

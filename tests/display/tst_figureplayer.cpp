@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -49,12 +50,20 @@ PlaySchedule scheduleOf(int frames, int delayMs, std::array<std::int32_t, 8> ord
 
 constexpr std::array<std::int32_t, 8> EveryLed { 0, 1, 2, 3, 4, 5, 6, 7 };
 
+// What a player draws of a schedule: every step, or one frame when nothing waits between them.
+std::size_t drawnStepCount(const PlaySchedule &schedule)
+{
+    if (schedule.isInstant())
+        return std::size_t(std::min(schedule.stepCount(), schedule.stepsPerFrame()));
+    return std::size_t(schedule.stepCount());
+}
+
 // Checks that `drawings`, from `first` on, are the schedule's steps, none before it was due.
 void verifyPlayed(const std::vector<Drawing> &drawings, std::size_t first,
                   const PlaySchedule &schedule, Clock::time_point start)
 {
-    QCOMPARE(drawings.size() - first, std::size_t(schedule.stepCount()));
-    for (std::size_t i = 0; i < std::size_t(schedule.stepCount()); ++i) {
+    QCOMPARE(drawings.size() - first, drawnStepCount(schedule));
+    for (std::size_t i = 0; i < drawnStepCount(schedule); ++i) {
         const PlayStep step = schedule.step(std::int64_t(i));
         const Drawing &drawing = drawings[first + i];
         const QByteArray where = QByteArray("step ") + QByteArray::number(qulonglong(i));
@@ -106,6 +115,8 @@ private slots:
     void playingAgainStartsOver();
     void deletingAPlayingPlayerDrawsNothingMore_data();
     void deletingAPlayingPlayerDrawsNothingMore();
+    void servesTheEventLoopBetweenAnyTwoSteps_data();
+    void servesTheEventLoopBetweenAnyTwoSteps();
 };
 
 void TestFigurePlayer::playsEveryStepOnTimeAndFinishesOnce_data()
@@ -115,7 +126,9 @@ void TestFigurePlayer::playsEveryStepOnTimeAndFinishesOnce_data()
     QTest::newRow("two frames of two LEDs at 15 ms")
             << scheduleOf(2, 15, { 5, 7, 8, 8, 8, 8, 8, 8 });
     QTest::newRow("a frame of every LED at 10 ms") << scheduleOf(1, 10, EveryLed);
-    QTest::newRow("zero delay draws everything") << scheduleOf(3, 0, EveryLed);
+    QTest::newRow("zero delay draws one frame: the final state") << scheduleOf(3, 0, EveryLed);
+    QTest::newRow("negative delay with the largest frame count ends at once")
+            << scheduleOf(std::numeric_limits<std::int32_t>::max(), -1, EveryLed);
     QTest::newRow("no LED in the order only finishes")
             << scheduleOf(4, 10, { 8, 8, 8, 8, 8, 8, 8, 8 });
 }
@@ -144,7 +157,7 @@ void TestFigurePlayer::playsEveryStepOnTimeAndFinishesOnce()
 
     runEventLoopFor(50);
     QCOMPARE(finished.count(), 1);
-    QCOMPARE(surface.drawings.size(), std::size_t(schedule.stepCount()));
+    QCOMPARE(surface.drawings.size(), drawnStepCount(schedule));
 }
 
 void TestFigurePlayer::stopEndsPlaybackAtOnce_data()
@@ -280,6 +293,46 @@ void TestFigurePlayer::deletingAPlayingPlayerDrawsNothingMore()
     runEventLoopFor(100);
     QCOMPARE(surface.drawings.size(), drawn);
     QCOMPARE(finished.count(), 0);
+}
+
+void TestFigurePlayer::servesTheEventLoopBetweenAnyTwoSteps_data()
+{
+    QTest::addColumn<int>("delayMs");
+
+    // Delays shorter than the timer's head start once kept the player in one long loop.
+    QTest::newRow("1 ms") << 1;
+    QTest::newRow("2 ms") << 2;
+    QTest::newRow("3 ms") << 3;
+    QTest::newRow("longest delay") << std::numeric_limits<std::int32_t>::max();
+}
+
+// A figure of a hundred million frames must still let the event loop run, so that Escape or
+// closing the window can stop it.
+void TestFigurePlayer::servesTheEventLoopBetweenAnyTwoSteps()
+{
+    QFETCH(int, delayMs);
+    RecordingSurface surface;
+    FigurePlayer player(surface);
+    QSignalSpy finished(&player, &FigurePlayer::finished);
+
+    // Each draw posts an event; it must have been served by the time of the next draw.
+    int posted = 0;
+    int served = 0;
+    bool servedBeforeEachDraw = true;
+    surface.onDraw = [&] {
+        servedBeforeEachDraw = servedBeforeEachDraw && served == posted;
+        ++posted;
+        QTimer::singleShot(0, &player, [&] { ++served; });
+    };
+    player.play(scheduleOf(100000000, delayMs, EveryLed));
+    QTimer::singleShot(40, &player, &FigurePlayer::stop);
+
+    QVERIFY(runEventLoopUntil([&] { return finished.count() > 0; }));
+    QVERIFY(!surface.drawings.empty());
+    QVERIFY(servedBeforeEachDraw);
+    const std::size_t drawn = surface.drawings.size();
+    runEventLoopFor(20);
+    QCOMPARE(surface.drawings.size(), drawn);
 }
 
 QTEST_GUILESS_MAIN(TestFigurePlayer)

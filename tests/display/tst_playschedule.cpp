@@ -39,6 +39,7 @@ private slots:
     void laysOutEveryFrame();
     void stepsCarryTheLampAndColourOfTheirLed();
     void largestFrameCountNeedsNoListOfItsSize();
+    void timesPastTheClockSaturate();
 };
 
 void TestPlaySchedule::laysOutEveryFrame_data()
@@ -163,6 +164,28 @@ void TestPlaySchedule::largestFrameCountNeedsNoListOfItsSize()
     const PlayStep secondFrame = schedule.step(16);
     QCOMPARE(secondFrame.atMs, std::int64_t(16 * 5000));
     QCOMPARE(secondFrame.colour, ColorOf(DarkRgb));
+}
+
+// The largest count and delay make a figure of about 2^66 ms: later steps read NeverMs, so
+// the player waits for them until stopped, and nothing overflows on the way.
+void TestPlaySchedule::timesPastTheClockSaturate()
+{
+    constexpr std::int64_t max32 = std::numeric_limits<std::int32_t>::max();
+    FigureState state;
+    state.FrameCount = std::int32_t(max32);
+    state.DelayMs = std::int32_t(max32);
+    state.BlinkOrder = { 0, 1, 2, 3, 4, 5, 6, 7 };
+
+    const PlaySchedule schedule = schedulePlayback(state);
+
+    const std::int64_t frameMs = 16 * max32;
+    QCOMPARE(schedule.stepCount(), 16 * max32);
+    QCOMPARE(schedule.step(16 * 1000 + 1).atMs, 1000 * frameMs + max32);
+    const std::int64_t lastFittingFrame = NeverMs / frameMs - 1;
+    QCOMPARE(schedule.step(16 * lastFittingFrame).atMs, lastFittingFrame * frameMs);
+    QCOMPARE(schedule.step(16 * (lastFittingFrame + 2)).atMs, NeverMs);
+    QCOMPARE(schedule.step(schedule.stepCount() - 1).atMs, NeverMs);
+    QCOMPARE(schedule.durationMs(), NeverMs);
 }
 
 QTEST_GUILESS_MAIN(TestPlaySchedule)

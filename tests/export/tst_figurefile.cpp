@@ -1,3 +1,4 @@
+#include "export/exportfile.h"
 #include "export/figurefile.h"
 #include "figure/figurestate.h"
 #include "filetree.h"
@@ -112,6 +113,8 @@ private slots:
     void failedSaveChangesNothing_data();
     void failedSaveChangesNothing();
     void tooManyOpenFiles();
+    void exportsAreAllOrNothingWithEnglishMessages_data();
+    void exportsAreAllOrNothingWithEnglishMessages();
 
 private:
     QString folder() const { return m_dir->path(); }
@@ -388,6 +391,17 @@ void TestFigureFile::failedSaveChangesNothing_data()
             << QByteArray("Erreur E/S 40");
     QTest::newRow("NUL byte in the name")
             << TreeSetup { .files = { "Star" } } << QByteArray("Star\0x", 6) << 3 << badName;
+    // Names that would break out of the line's comment, checked before any file is touched.
+    QTest::newRow("line break in the name")
+            << TreeSetup { .files = { "Red\nledOn(3);.txt" } } << QByteArray("Red\nledOn(3);") << 3 << badName;
+    QTest::newRow("carriage return, no file created")
+            << TreeSetup {} << QByteArray("Red\rGreen") << 3 << badName;
+    QTest::newRow("tab") << TreeSetup { .files = { "Red\t.txt" } } << QByteArray("Red\t") << 3 << badName;
+    QTest::newRow("escape") << TreeSetup {} << QByteArray("\x1b[31mRed") << 3 << badName;
+    QTest::newRow("U+0085, next line")
+            << TreeSetup { .files = { "Red\u0085.txt" } } << QByteArray("Red\xc2\x85") << 3 << badName;
+    QTest::newRow("trailing backslash")
+            << TreeSetup { .files = { "Red\\.txt" } } << QByteArray("Red\\") << 3 << badName;
 }
 
 void TestFigureFile::failedSaveChangesNothing()
@@ -433,6 +447,49 @@ void TestFigureFile::tooManyOpenFiles()
     QCOMPARE(caught->code(), 4);
     QCOMPARE(QByteArray(caught->what()), QByteArray("Trop de fichiers ouverts"));
     QCOMPARE(describeChanges(before, snapshotFileTree(folder())), QString());
+}
+
+void TestFigureFile::exportsAreAllOrNothingWithEnglishMessages_data()
+{
+    QTest::addColumn<TreeSetup>("setup");
+    QTest::addColumn<QByteArray>("fileName");
+    QTest::addColumn<QString>("reason"); // empty when the export succeeds
+
+    QTest::newRow("new file") << TreeSetup {} << QByteArray("red.gif") << QString();
+    QTest::newRow("replaces an older export")
+            << TreeSetup { .files = { "red.gif" } } << QByteArray("red.gif") << QString();
+    QTest::newRow("missing folder") << TreeSetup {} << QByteArray("missing/red.gif")
+                                    << QStringLiteral("no such folder, or not a valid file name");
+    QTest::newRow("read-only file")
+            << TreeSetup { .files = { "red.gif" }, .readOnlyFiles = { "red.gif" } }
+            << QByteArray("red.gif") << QStringLiteral("permission denied");
+    QTest::newRow("links in a circle keep the system's reason")
+            << TreeSetup { .links = { { "red.gif", "red.gif" } } } << QByteArray("red.gif")
+            << QStringLiteral("Too many levels of symbolic links");
+}
+
+void TestFigureFile::exportsAreAllOrNothingWithEnglishMessages()
+{
+    QFETCH(TreeSetup, setup);
+    QFETCH(QByteArray, fileName);
+    QFETCH(QString, reason);
+    QVERIFY(build(setup));
+    const FileTree before = snapshotFileTree(folder());
+    const std::string path = nameIn(fileName).toStdString();
+    const QByteArray contents("GIF89a and the rest");
+
+    try {
+        WriteExportFile(path, contents.toStdString());
+        QVERIFY2(reason.isEmpty(), "the export succeeded");
+    } catch (const ExportError &error) {
+        QCOMPARE(QString::fromUtf8(error.what()),
+                 QStringLiteral("Cannot write %1: %2").arg(QString::fromStdString(path), reason));
+        QCOMPARE(describeChanges(before, snapshotFileTree(folder())), QString());
+        return;
+    }
+    QFile written(QString::fromStdString(path));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), contents);
 }
 
 QTEST_GUILESS_MAIN(TestFigureFile)

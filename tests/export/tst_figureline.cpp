@@ -1,4 +1,5 @@
 #include "export/figureline.h"
+#include "export/figurename.h"
 #include "figure/figurestate.h"
 
 #include <QTest>
@@ -15,6 +16,8 @@ class TestFigureLine : public QObject
 private slots:
     void figureLine_data();
     void figureLine();
+    void namesThatStayInsideTheComment_data();
+    void namesThatStayInsideTheComment();
 };
 
 namespace {
@@ -79,6 +82,41 @@ void TestFigureLine::figureLine()
 
     const std::string line = FigureLine(figure, std::string_view(name.constData(), std::size_t(name.size())));
     QCOMPARE(QByteArray::fromStdString(line), expected);
+}
+
+void TestFigureLine::namesThatStayInsideTheComment_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("valid");
+
+    for (int c = 0x00; c <= 0x1F; ++c) {
+        const QByteArray row = "U+" + QByteArray::number(c, 16).rightJustified(4, '0');
+        QTest::newRow(row.constData()) << QByteArray("Red") + char(c) + "ledOn(3);" << false;
+    }
+    QTest::newRow("U+007F") << QByteArray("Red\x7f") << false;
+    for (int c = 0x80; c <= 0x9F; ++c) {
+        const QByteArray row = "U+" + QByteArray::number(c, 16).rightJustified(4, '0');
+        QTest::newRow(row.constData()) << QByteArray("Red\xc2") + char(c) << false;
+    }
+    QTest::newRow("line break at the start") << QByteArray("\nRed") << false;
+    QTest::newRow("trailing backslash") << QByteArray("Red\\") << false;
+    QTest::newRow("only a backslash") << QByteArray("\\") << false;
+
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("backslash inside") << QByteArray("Red\\Green") << true;
+    QTest::newRow("path") << QByteArray("figures/2026/Red") << true;
+    QTest::newRow("UTF-8 letters") << QByteArray("\xc3\x89toile de No\xc3\xabl") << true;
+    QTest::newRow("U+00A0, just past the controls") << QByteArray("Red\xc2\xa0") << true;
+    QTest::newRow("U+0100, lead byte 0xC4") << QByteArray("Red\xc4\x80") << true;
+    QTest::newRow("spaces and punctuation") << QByteArray(" Red, green; blue! ") << true;
+}
+
+void TestFigureLine::namesThatStayInsideTheComment()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, valid);
+
+    QCOMPARE(isValidFigureName(std::string_view(name.constData(), std::size_t(name.size()))), valid);
 }
 
 QTEST_GUILESS_MAIN(TestFigureLine)

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string_view>
+
+// Whether a figure name can stand in a file name and in the figure line's "//" comment.
+// A control character (U+0000..U+001F, U+007F..U+009F) could end the comment, and the line,
+// inside the program the line is pasted into; a backslash at the end would join that
+// program's next line to the comment. Everything else, paths and UTF-8 letters included, is
+// left to the file system. `name` is UTF-8.
+bool isValidFigureName(std::string_view name);
