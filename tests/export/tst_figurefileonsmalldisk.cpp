@@ -1,6 +1,7 @@
 #include "export/figurefile.h"
 #include "figure/figurestate.h"
 #include "filetree.h"
+#include "ownmountnamespace.h"
 #include "saveerror.h"
 
 #include <QFile>
@@ -17,10 +18,17 @@
 #include <optional>
 
 // Saves onto a 64 KiB tmpfs of the test's own, so that a full disk and a read-only disk are real
-// even for root, whom permission bits do not stop.
+// even for root, whom permission bits do not stop. The tmpfs is mounted in a mount namespace of
+// the test's own, which any user can have where the system allows user namespaces.
 class TestFigureFileOnSmallDisk : public QObject
 {
     Q_OBJECT
+
+public:
+    explicit TestFigureFileOnSmallDisk(std::string namespaceRefusal)
+        : m_namespaceRefusal(std::move(namespaceRefusal))
+    {
+    }
 
 private slots:
     void init();
@@ -34,6 +42,7 @@ private:
     QString folder() const { return m_dir->path(); }
     QByteArray nativeFolder() const { return QFile::encodeName(folder()); }
 
+    std::string m_namespaceRefusal;
     std::optional<QTemporaryDir> m_dir;
     bool m_mounted = false;
 };
@@ -71,6 +80,12 @@ int fillDisk(const QByteArray &path)
 
 void TestFigureFileOnSmallDisk::init()
 {
+    if (!m_namespaceRefusal.empty()) {
+        const QByteArray reason = "the system refuses a mount namespace of the test's own ("
+                + QByteArray::fromStdString(m_namespaceRefusal)
+                + "), so the full and read-only disk cases do not run";
+        QSKIP(reason.constData());
+    }
     m_dir.emplace();
     QVERIFY(m_dir->isValid());
     if (::mount("tmpfs", nativeFolder().constData(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, "size=64k") != 0) {
@@ -169,5 +184,13 @@ void TestFigureFileOnSmallDisk::readOnlyDiskRefusesTheSave()
     QCOMPARE(lowestFreeDescriptor(), freeDescriptor);
 }
 
-QTEST_GUILESS_MAIN(TestFigureFileOnSmallDisk)
+int main(int argc, char *argv[])
+{
+    // Before QCoreApplication: a process can enter a new user namespace only while it has one thread.
+    std::string namespaceRefusal = enterOwnMountNamespace();
+    QCoreApplication application(argc, argv);
+    TestFigureFileOnSmallDisk test(std::move(namespaceRefusal));
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_figurefileonsmalldisk.moc"
