@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 
 # Debian 12 packages needed to build and run, then those only the tests need.
 PACKAGES      := cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
-TEST_PACKAGES := xvfb xauth xdotool
+TEST_PACKAGES := xvfb xauth xdotool libxcb1-dev pkg-config
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

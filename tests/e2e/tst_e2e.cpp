@@ -57,12 +57,15 @@ private slots:
     void rejectedEntryShowsTheErrorBox();
     void playbackShowsEachStepOnTimeAndIgnoresClicks();
     void escapeStopsALongPlayback();
+    void anyFigureCanBeStoppedAndClosed_data();
+    void anyFigureCanBeStoppedAndClosed();
 
 private:
     void waitUntil(const QElapsedTimer &clock, int ms);
 
     QTemporaryDir dir;
     XSession *session = nullptr;
+    bool m_closed = false; // the test closed the window itself
 };
 
 void TestEndToEnd::init()
@@ -73,7 +76,8 @@ void TestEndToEnd::init()
 
 void TestEndToEnd::cleanup()
 {
-    QVERIFY(session->isRunning());
+    QVERIFY(session->isRunning() || m_closed);
+    m_closed = false;
     delete session;
     session = nullptr;
 }
@@ -191,6 +195,41 @@ void TestEndToEnd::escapeStopsALongPlayback()
     QTRY_VERIFY(pixelsOnButton(session->screenshot(), session->clientOrigin(), 0,
                                QColor(153, 153, 153)) >= 100);
     QCOMPARE(session->colourAt(lamp5), black); // stopped where it was
+}
+
+void TestEndToEnd::anyFigureCanBeStoppedAndClosed_data()
+{
+    QTest::addColumn<int>("delayMs");
+
+    QTest::newRow("0 ms") << 0;
+    QTest::newRow("1 ms") << 1;
+    QTest::newRow("3 ms") << 3;
+}
+
+// A hundred million frames of every LED: days of playback, which must never make the window
+// deaf, however short the delay.
+void TestEndToEnd::anyFigureCanBeStoppedAndClosed()
+{
+    QFETCH(int, delayMs);
+    session->click(resetButton);
+    for (int slot = 0; slot < 8; ++slot)
+        session->typeInto(blinkOrder(slot), QString::number(slot));
+    session->typeInto(frameCount, QStringLiteral("100000000"));
+    session->typeInto(delay, QString::number(delayMs));
+
+    session->click(testButton);
+    QThread::msleep(300);
+    session->key("Escape");
+    session->click(toggle(0));
+    QTRY_VERIFY(pixelsOnButton(session->screenshot(), session->clientOrigin(), 0,
+                               QColor(153, 153, 153)) >= 100);
+
+    // Closing the window in the middle of such a figure ends the program.
+    session->click(testButton);
+    QThread::msleep(300);
+    session->closeWindow();
+    QVERIFY(session->waitForExit(5000));
+    m_closed = true;
 }
 
 QTEST_MAIN(TestEndToEnd)

@@ -6,6 +6,11 @@
 #include <QScreen>
 #include <QThread>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
 XSession::XSession(const QString &executable, const QString &xdotool)
     : m_executable(executable), m_xdotool(xdotool)
 {
@@ -70,6 +75,46 @@ bool XSession::start(const QString &workingDirectory)
 bool XSession::isRunning() const
 {
     return m_program.state() == QProcess::Running;
+}
+
+namespace {
+
+xcb_atom_t atomNamed(xcb_connection_t *connection, const char *name)
+{
+    const xcb_intern_atom_cookie_t cookie =
+            xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+} // namespace
+
+// There is no window manager in the test's X server, so we send its message ourselves.
+void XSession::closeWindow() const
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection) == 0) {
+        xcb_client_message_event_t message {};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = m_window.toUInt();
+        message.type = atomNamed(connection, "WM_PROTOCOLS");
+        message.data.data32[0] = atomNamed(connection, "WM_DELETE_WINDOW");
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        // Checked, so the server has taken the message before we hang up.
+        const xcb_void_cookie_t sent =
+                xcb_send_event_checked(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+                                       reinterpret_cast<const char *>(&message));
+        std::free(xcb_request_check(connection, sent));
+    }
+    xcb_disconnect(connection);
+}
+
+bool XSession::waitForExit(int timeoutMs)
+{
+    return m_program.state() == QProcess::NotRunning || m_program.waitForFinished(timeoutMs);
 }
 
 void XSession::click(QPoint clientPoint)

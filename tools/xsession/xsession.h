@@ -17,6 +17,10 @@ public:
     // Starts the program in `workingDirectory` and waits for its window; false if it never shows.
     bool start(const QString &workingDirectory);
     bool isRunning() const;
+    // Asks the window to close, as a window manager does when its close button is clicked.
+    void closeWindow() const;
+    // Waits for the program to end; true if it ended within the time.
+    bool waitForExit(int timeoutMs);
 
     // Points in the window's client area.
     void click(QPoint clientPoint);
