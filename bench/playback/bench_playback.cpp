@@ -1,5 +1,6 @@
 // How close to its deadlines the player draws a long figure, beside a naive
-// "draw, then sleep the delay" loop playing the same figure.
+// "draw, then sleep the delay" loop playing the same figure; then the same for a figure of
+// 1 ms steps, shorter than the player's timer head start.
 
 #include "display/figureplayer.h"
 
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <numeric>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -38,19 +40,23 @@ double percentile(std::vector<double> sorted, double fraction)
     return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }
 
-} // namespace
+struct Timing {
+    std::vector<double> sortedLateness;
+    double drift;
+};
 
-int main(int argc, char *argv[])
+FigureState everyLed(std::int32_t frames, std::int32_t delayMs)
 {
-    QCoreApplication app(argc, argv);
-
     FigureState figure;
-    figure.FrameCount = 13;
-    figure.DelayMs = 10;
+    figure.FrameCount = frames;
+    figure.DelayMs = delayMs;
     figure.BlinkOrder = { 0, 1, 2, 3, 4, 5, 6, 7 };
-    const PlaySchedule schedule = schedulePlayback(figure);
-    const auto duration = milliseconds(schedule.durationMs());
+    return figure;
+}
 
+// Plays the schedule with the real player from the event loop; nullopt if a step went missing.
+std::optional<Timing> timePlayer(QCoreApplication &app, const PlaySchedule &schedule)
+{
     TimingSurface surface;
     FigurePlayer player(surface);
     Clock::time_point finishedAt;
@@ -67,30 +73,61 @@ int main(int argc, char *argv[])
     if (surface.drawnAt.size() != std::size_t(schedule.stepCount())) {
         std::fprintf(stderr, "player drew %zu of %zu steps\n", surface.drawnAt.size(),
                      std::size_t(schedule.stepCount()));
-        return 1;
+        return std::nullopt;
     }
-    std::vector<double> lateness;
-    for (std::size_t i = 0; i < std::size_t(schedule.stepCount()); ++i)
-        lateness.push_back(
-                msBetween(start + milliseconds(schedule.step(std::int64_t(i)).atMs), surface.drawnAt[i]));
-    std::sort(lateness.begin(), lateness.end());
-    const double drift = msBetween(start + duration, finishedAt);
+    Timing timing;
+    for (std::size_t i = 0; i < surface.drawnAt.size(); ++i) {
+        const auto due = start + milliseconds(schedule.step(std::int64_t(i)).atMs);
+        timing.sortedLateness.push_back(msBetween(due, surface.drawnAt[i]));
+    }
+    std::sort(timing.sortedLateness.begin(), timing.sortedLateness.end());
+    timing.drift = msBetween(start + milliseconds(schedule.durationMs()), finishedAt);
+    return timing;
+}
 
-    TimingSurface naiveSurface;
-    const Clock::time_point naiveStart = Clock::now();
+double naiveDrift(const PlaySchedule &schedule, std::int32_t delayMs)
+{
+    TimingSurface surface;
+    const Clock::time_point start = Clock::now();
     for (std::int64_t i = 0; i < schedule.stepCount(); ++i) {
         const PlayStep step = schedule.step(i);
-        naiveSurface.DrawLamp(step.lamp, step.colour);
-        std::this_thread::sleep_for(milliseconds(figure.DelayMs));
+        surface.DrawLamp(step.lamp, step.colour);
+        std::this_thread::sleep_for(milliseconds(delayMs));
     }
-    const double naiveDrift = msBetween(naiveStart + duration, Clock::now());
+    return msBetween(start + milliseconds(schedule.durationMs()), Clock::now());
+}
 
-    std::printf("%zu steps at %d ms, %lld ms in all\n", std::size_t(schedule.stepCount()), figure.DelayMs,
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+
+    const FigureState figure = everyLed(13, 10);
+    FigureState copy = figure;
+    const PlaySchedule schedule = schedulePlayback(copy);
+    const std::optional<Timing> timing = timePlayer(app, schedule);
+    if (!timing)
+        return 1;
+    const std::vector<double> &lateness = timing->sortedLateness;
+    std::printf("%zu steps at %d ms, %lld ms in all\n", lateness.size(), figure.DelayMs,
                 static_cast<long long>(schedule.durationMs()));
     std::printf("player lateness per step: min=%.3f mean=%.3f (ms)\n", lateness.front(),
                 std::accumulate(lateness.begin(), lateness.end(), 0.0) / double(lateness.size()));
     std::printf("playback: p50=%.3f p99=%.3f max=%.3f drift=%.3f naive_drift=%.3f (ms)\n",
-                percentile(lateness, 0.50), percentile(lateness, 0.99), lateness.back(), drift,
-                naiveDrift);
+                percentile(lateness, 0.50), percentile(lateness, 0.99), lateness.back(),
+                timing->drift, naiveDrift(schedule, figure.DelayMs));
+
+    FigureState fast = everyLed(64, 1);
+    const PlaySchedule fastSchedule = schedulePlayback(fast);
+    const std::optional<Timing> fastTiming = timePlayer(app, fastSchedule);
+    if (!fastTiming)
+        return 1;
+    const std::vector<double> &fastLateness = fastTiming->sortedLateness;
+    std::printf("%zu steps at 1 ms\n", fastLateness.size());
+    std::printf("playback-1ms: p50=%.3f p99=%.3f max=%.3f drift=%.3f (ms)\n",
+                percentile(fastLateness, 0.50), percentile(fastLateness, 0.99), fastLateness.back(),
+                fastTiming->drift);
     return 0;
 }
+
