@@ -1,6 +1,7 @@
 #include "app/tree.h"
 #include "formfixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,7 @@ private slots:
     void cleanup();
 
     void savesTheStoredFigureUnderItsName();
+    void failureShowsTheBoxAndKeepsTheFigure_data();
     void failureShowsTheBoxAndKeepsTheFigure();
 
 private:
@@ -64,17 +66,30 @@ void TestSave::savesTheStoredFigureUnderItsName()
     QCOMPARE(window.boxes().size(), 1);
 }
 
+void TestSave::failureShowsTheBoxAndKeepsTheFigure_data()
+{
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("missing folder") << QStringLiteral("no such folder/Star");
+    QTest::newRow("line break pasted into the name") << QStringLiteral("Red\nledOn(3);");
+    QTest::newRow("trailing backslash") << QStringLiteral("Red\\");
+}
+
 void TestSave::failureShowsTheBoxAndKeepsTheFigure()
 {
+    QFETCH(QString, name);
+    const QTemporaryDir empty;
     form->Edit1->setText("4");
     const FigureState before = form->figure();
-    form->Nom->setText(dir.filePath("no such folder/Star"));
+    form->Nom->setText(empty.filePath(name));
+    QCOMPARE(form->Nom->text(), empty.filePath(name));
 
     QTest::mouseClick(form->Save, Qt::LeftButton);
 
     QCOMPARE(window.boxes(), QStringList { "Nom de fichier incorrect." });
     QCOMPARE(form->figure(), before);
-    QCOMPARE(saved("no such folder/Star.txt"), QByteArray("<missing>"));
+    QCOMPARE(QDir(empty.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
 }
 
 QTEST_MAIN(TestSave)
