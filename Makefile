@@ -7,15 +7,20 @@ JOBS       ?= $(shell nproc)
 # Debian 12 packages needed to build, run and test.
 PACKAGES := cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev \
             fonts-dejavu-core xvfb xauth xdotool
+# Only for the tests and benchmarks: the exported firmware is built for the board and run in
+# simavr.
+TEST_PACKAGES := gcc-avr avr-libc binutils-avr libsimavr-dev libelf-dev arduino-core-avr \
+                 arduino-builder
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build run test bench screenshot clean
+.PHONY: all deps test-deps build run test bench screenshot clean
 
 all: build
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do \
+# Installs whichever of the packages $(1) is missing.
+define install-missing
+	@missing=$$(for p in $(1); do \
 	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; \
 	  done); \
 	if [ -n "$$missing" ]; then \
@@ -23,6 +28,13 @@ deps:
 	  $(SUDO) apt-get update -q && \
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q --no-install-recommends $$missing; \
 	fi
+endef
+
+deps:
+	$(call install-missing,$(PACKAGES))
+
+test-deps: deps
+	$(call install-missing,$(TEST_PACKAGES))
 
 $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -36,14 +48,16 @@ build: deps $(BUILD)/CMakeCache.txt
 run: build
 	./$(BUILD)/app/pinelume
 
-# Every test twice: a normal build, then one with AddressSanitizer and UBSan.
-test: build $(ASAN_BUILD)/CMakeCache.txt
+# Every test twice: a normal build, then one with AddressSanitizer and UBSan. Configuring again
+# finds the test tools when they came after the build tree was made.
+test: test-deps build $(ASAN_BUILD)/CMakeCache.txt
+	cmake $(BUILD) >/dev/null && cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cmake $(ASAN_BUILD) >/dev/null && cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure
 
-bench: build
-	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+bench: test-deps build
+	cmake $(BUILD) >/dev/null && cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@if [ -n "$$DISPLAY" ]; then sh bench/run-all.sh $(BUILD); \
 	else xvfb-run -a -s "-screen 0 1280x1024x24" sh bench/run-all.sh $(BUILD); fi
 
