@@ -21,7 +21,10 @@ int ledOfLamp(const LampRect &lamp)
 class SwitchCollector
 {
 public:
-    explicit SwitchCollector(std::vector<LedSwitch> &switches) : m_switches(switches) { }
+    explicit SwitchCollector(std::vector<LedSwitch> &switches)
+        : m_switches(switches)
+    {
+    }
 
     void draw(const PlayStep &step, std::int64_t atMs)
     {
@@ -62,8 +65,9 @@ private:
 // Plays the figures once from startMs and returns when the last one ends, or endMs when
 // playback reaches it first. A figure's duration is only asked for once all of its steps lie
 // before endMs, so the product of a huge frame count and delay is never needed.
-std::int64_t playOnce(const std::vector<PlaySchedule> &schedules, const std::vector<FigureState> &figures,
-                      std::int64_t startMs, std::int64_t endMs, SwitchCollector &collector)
+std::int64_t playOnce(const std::vector<PlaySchedule> &schedules,
+    const std::vector<FigureState> &figures, std::int64_t startMs, std::int64_t endMs,
+    SwitchCollector &collector)
 {
     std::int64_t figureStart = startMs;
     for (std::size_t i = 0; i < schedules.size(); ++i) {
@@ -73,7 +77,8 @@ std::int64_t playOnce(const std::vector<PlaySchedule> &schedules, const std::vec
         // Every frame draws the same; with no wait all of them fall on one moment, where the
         // first frame already leaves the levels that all of them leave.
         const bool waits = schedule.step(1).atMs > 0;
-        const std::int64_t count = waits ? schedule.stepCount() : schedule.stepCount() / figures[i].FrameCount;
+        const std::int64_t count
+            = waits ? schedule.stepCount() : schedule.stepCount() / figures[i].FrameCount;
         for (std::int64_t index = 0; index < count; ++index) {
             const PlayStep step = schedule.step(index);
             if (step.atMs >= endMs - figureStart)
@@ -89,7 +94,8 @@ std::int64_t playOnce(const std::vector<PlaySchedule> &schedules, const std::vec
 
 } // namespace
 
-std::vector<LedSwitch> scheduleFigureList(const std::vector<FigureState> &figures, std::int64_t endMs)
+std::vector<LedSwitch> scheduleFigureList(
+    const std::vector<FigureState> &figures, std::int64_t endMs)
 {
     std::vector<PlaySchedule> schedules;
     schedules.reserve(figures.size());

@@ -211,9 +211,15 @@ constexpr std::string_view Indent = "        ";
 // What the line Save writes ends with; the program's lines end with a bare newline.
 constexpr std::string_view FileLineEnd = "\r\n";
 
-bool isControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
+bool isControl(unsigned char c)
+{
+    return c < 0x20 || c == 0x7f;
+}
 
-bool playsNothing(FigureState figure) { return schedulePlayback(figure).isEmpty(); }
+bool playsNothing(FigureState figure)
+{
+    return schedulePlayback(figure).isEmpty();
+}
 
 // "3", or "3 ("Star")" when the name can be shown as it is.
 std::string figureLabel(std::size_t index, std::string_view name)
@@ -243,7 +249,7 @@ std::string firmwareNameProblem(std::string_view name)
             char code[5];
             std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(c));
             return std::string("the name holds a control character (") + code
-                    + "), which cannot stay inside the comment of its program line";
+                + "), which cannot stay inside the comment of its program line";
         }
     }
     const std::string_view trimmed = name.substr(0, name.find_last_not_of(' ') + 1);
@@ -260,8 +266,8 @@ std::string firmwareSketch(const std::vector<NamedFigure> &figures)
         const NamedFigure &figure = figures[i];
         const std::string problem = firmwareNameProblem(figure.name);
         if (!problem.empty())
-            throw ExportError("Cannot export figure " + figureLabel(i, figure.name) + " into the program: "
-                              + problem + ".");
+            throw ExportError("Cannot export figure " + figureLabel(i, figure.name)
+                + " into the program: " + problem + ".");
         sketch += Indent;
         if (playsNothing(figure.figure))
             sketch += "// ";

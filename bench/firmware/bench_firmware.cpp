@@ -18,8 +18,8 @@ namespace {
 constexpr std::int64_t WindowMs = 100000;
 constexpr double CyclesPerUs = double(AvrSimulator::CyclesPerMs) / 1000.0;
 
-NamedFigure figureOf(std::int32_t frames, std::array<std::int32_t, 8> order, std::int32_t delayMs,
-                     std::string name)
+NamedFigure figureOf(
+    std::int32_t frames, std::array<std::int32_t, 8> order, std::int32_t delayMs, std::string name)
 {
     NamedFigure figure;
     figure.figure.FrameCount = frames;
@@ -69,10 +69,11 @@ int main(int argc, char *argv[])
     }
 
     std::printf("five figures, %lld simulated seconds, their program %zu bytes of flash\n",
-                static_cast<long long>(WindowMs / 1000), mixImage.flash.size());
-    std::printf("firmware: edges=%zu max_dev_us=%.3f drift_us=%.3f sim_wall_ms=%.1f flash_bytes=%zu\n",
-                timing.edges, double(std::llabs(timing.maxDeviationCycles)) / CyclesPerUs,
-                double(std::llabs(timing.driftCycles)) / CyclesPerUs,
-                std::chrono::duration<double, std::milli>(wall).count(), redImage.flash.size());
+        static_cast<long long>(WindowMs / 1000), mixImage.flash.size());
+    std::printf(
+        "firmware: edges=%zu max_dev_us=%.3f drift_us=%.3f sim_wall_ms=%.1f flash_bytes=%zu\n",
+        timing.edges, double(std::llabs(timing.maxDeviationCycles)) / CyclesPerUs,
+        double(std::llabs(timing.driftCycles)) / CyclesPerUs,
+        std::chrono::duration<double, std::milli>(wall).count(), redImage.flash.size());
     return 0;
 }

@@ -7,8 +7,8 @@
 
 namespace {
 
-NamedFigure figureOf(std::int32_t frames, std::array<std::int32_t, 8> order, std::int32_t delayMs,
-                     std::string name)
+NamedFigure figureOf(
+    std::int32_t frames, std::array<std::int32_t, 8> order, std::int32_t delayMs, std::string name)
 {
     NamedFigure figure;
     figure.figure.FrameCount = frames;
@@ -58,9 +58,9 @@ private slots:
 void TestFirmwareSketch::figuresPlayAsTheirSavedLines()
 {
     const std::vector figures { red(), figureOf(0, { 5, 7, 8, 8, 8, 8, 8, 8 }, 200, "no frame"),
-                                figureOf(3, { 8, -1, 100, 8, 8, 8, 8, 8 }, 50, "no LED"),
-                                figureOf(2, { 1, 2, 8, 8, 8, 8, 8, 8 }, 0, "no wait"),
-                                figureOf(-1, { 0, 1, 2, 3, 4, 5, 6, 7 }, -2147483647 - 1, "negative") };
+        figureOf(3, { 8, -1, 100, 8, 8, 8, 8, 8 }, 50, "no LED"),
+        figureOf(2, { 1, 2, 8, 8, 8, 8, 8, 8 }, 0, "no wait"),
+        figureOf(-1, { 0, 1, 2, 3, 4, 5, 6, 7 }, -2147483647 - 1, "negative") };
     const QByteArray sketch = QByteArray::fromStdString(firmwareSketch(figures));
 
     const QByteArray loopStart = "    do {\n        waited = 0;\n";
@@ -69,11 +69,11 @@ void TestFirmwareSketch::figuresPlayAsTheirSavedLines()
     const qsizetype to = sketch.indexOf(loopEnd);
     QVERIFY(from >= 0 && to > from);
     QCOMPARE(sketch.mid(from + loopStart.size(), to - from - loopStart.size()),
-             QByteArray("        SomeOne (3,5,7,8,8,8,8,8,8,200);     //Red\n"
-                        "        // SomeOne (0,5,7,8,8,8,8,8,8,200);     //no frame\n"
-                        "        // SomeOne (3,8,-1,100,8,8,8,8,8,50);     //no LED\n"
-                        "        SomeOne (2,1,2,8,8,8,8,8,8,0);     //no wait\n"
-                        "        // SomeOne (-1,0,1,2,3,4,5,6,7,-2147483648);     //negative\n"));
+        QByteArray("        SomeOne (3,5,7,8,8,8,8,8,8,200);     //Red\n"
+                   "        // SomeOne (0,5,7,8,8,8,8,8,8,200);     //no frame\n"
+                   "        // SomeOne (3,8,-1,100,8,8,8,8,8,50);     //no LED\n"
+                   "        SomeOne (2,1,2,8,8,8,8,8,8,0);     //no wait\n"
+                   "        // SomeOne (-1,0,1,2,3,4,5,6,7,-2147483648);     //negative\n"));
     QVERIFY(!sketch.contains('\r'));
 }
 
@@ -82,10 +82,12 @@ void TestFirmwareSketch::refusesNamesThatLeaveTheComment_data()
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QString>("error"); // empty: the name is taken
 
-    const QString control = "Cannot export figure 2 into the program: the name holds a control character (%1), "
-                            "which cannot stay inside the comment of its program line.";
-    const QString backslash = "Cannot export figure 2 (\"%1\") into the program: the name ends in a backslash, "
-                              "which would carry its comment on into the next program line.";
+    const QString control
+        = "Cannot export figure 2 into the program: the name holds a control character (%1), "
+          "which cannot stay inside the comment of its program line.";
+    const QString backslash
+        = "Cannot export figure 2 (\"%1\") into the program: the name ends in a backslash, "
+          "which would carry its comment on into the next program line.";
 
     QTest::newRow("line feed") << QByteArray("two\nlines") << control.arg("0x0A");
     QTest::newRow("carriage return") << QByteArray("Red\r") << control.arg("0x0D");
@@ -94,7 +96,7 @@ void TestFirmwareSketch::refusesNamesThatLeaveTheComment_data()
     QTest::newRow("trailing backslash") << QByteArray("Red\\") << backslash.arg("Red\\");
     QTest::newRow("backslash and spaces") << QByteArray("Red\\  ") << backslash.arg("Red\\  ");
     QTest::newRow("trailing ?\?/, a backslash where trigraphs are on")
-            << QByteArray("Red?\?/") << backslash.arg("Red?\?/");
+        << QByteArray("Red?\?/") << backslash.arg("Red?\?/");
 
     QTest::newRow("backslash inside") << QByteArray("a\\b") << QString();
     QTest::newRow("comment marks") << QByteArray("*/ // /*") << QString();
@@ -108,7 +110,8 @@ void TestFirmwareSketch::refusesNamesThatLeaveTheComment()
     QFETCH(QByteArray, name);
     QFETCH(QString, error);
 
-    const std::vector figures { red(), figureOf(1, { 0, 8, 8, 8, 8, 8, 8, 8 }, 10, name.toStdString()) };
+    const std::vector figures { red(),
+        figureOf(1, { 0, 8, 8, 8, 8, 8, 8, 8 }, 10, name.toStdString()) };
     QString thrown;
     try {
         const std::string sketch = firmwareSketch(figures);
@@ -144,12 +147,13 @@ void TestFirmwareSketch::failedExportWritesNothing()
     old.write("old");
     old.close();
 
-    QVERIFY(exportError({ red(), figureOf(1, { 0, 8, 8, 8, 8, 8, 8, 8 }, 10, "bad\\") }, path).contains("figure 2"));
+    QVERIFY(exportError({ red(), figureOf(1, { 0, 8, 8, 8, 8, 8, 8, 8 }, 10, "bad\\") }, path)
+                .contains("figure 2"));
     QCOMPARE(readBytes(path), QByteArray("old"));
 
     const QString missing = dir.filePath("no such folder/Red.ino");
     QCOMPARE(exportError({ red() }, missing),
-             "Cannot write " + missing + ": no such folder, or not a valid file name");
+        "Cannot write " + missing + ": no such folder, or not a valid file name");
     QVERIFY(!QFile::exists(missing));
 }
 

@@ -18,7 +18,8 @@ std::string describe(const AvrPin &pin)
 
 std::string describe(const PinEdge &edge)
 {
-    return describe(edge.pin) + (edge.high ? " high" : " low") + " at cycle " + std::to_string(edge.cycle);
+    return describe(edge.pin) + (edge.high ? " high" : " low") + " at cycle "
+        + std::to_string(edge.cycle);
 }
 
 int ledOnPin(const LedWiring &wiring, const AvrPin &pin)
@@ -43,7 +44,8 @@ std::string checkPowerUp(const AvrSimulator &simulator, const LedWiring &wiring)
             if (led < 0 && (output || high))
                 return "power-up touched " + describe(pin) + ", which holds no LED";
             if (led >= 0 && (!output || high != wiring.litWhenHigh))
-                return "power-up left LED " + std::to_string(led) + " on " + describe(pin) + " unlit";
+                return "power-up left LED " + std::to_string(led) + " on " + describe(pin)
+                    + " unlit";
         }
     }
     return {};
@@ -60,8 +62,8 @@ AvrPin avrPinOf(int arduinoPin)
     return { 'C', arduinoPin - 14 };
 }
 
-FirmwareTiming checkFirmware(const std::vector<std::uint8_t> &flash, const std::vector<FigureState> &figures,
-                             const LedWiring &wiring, std::int64_t windowMs)
+FirmwareTiming checkFirmware(const std::vector<std::uint8_t> &flash,
+    const std::vector<FigureState> &figures, const LedWiring &wiring, std::int64_t windowMs)
 {
     FirmwareTiming timing;
     AvrSimulator simulator(flash);
@@ -74,16 +76,17 @@ FirmwareTiming checkFirmware(const std::vector<std::uint8_t> &flash, const std::
     // windowMs another one later: stop half-way between them.
     simulator.runUntil(std::uint64_t(windowMs) * AvrSimulator::CyclesPerMs + PowerUpCycles);
 
-    const std::vector<PinEdge> edges(simulator.edges().begin() + std::ptrdiff_t(powerUpEdges),
-                                     simulator.edges().end());
+    const std::vector<PinEdge> edges(
+        simulator.edges().begin() + std::ptrdiff_t(powerUpEdges), simulator.edges().end());
     const std::vector<LedSwitch> switches = scheduleFigureList(figures, windowMs);
     timing.edges = edges.size();
 
     std::ostringstream failure;
     for (std::size_t i = 0; i < edges.size() || i < switches.size(); ++i) {
         if (i >= edges.size()) {
-            failure << "edge " << i << " missing: LED " << switches[i].led << (switches[i].lit ? " lit" : " dark")
-                    << " at " << switches[i].atMs << " ms; " << edges.size() << " edges in all";
+            failure << "edge " << i << " missing: LED " << switches[i].led
+                    << (switches[i].lit ? " lit" : " dark") << " at " << switches[i].atMs << " ms; "
+                    << edges.size() << " edges in all";
             break;
         }
         const PinEdge &edge = edges[i];
@@ -95,13 +98,13 @@ FirmwareTiming checkFirmware(const std::vector<std::uint8_t> &flash, const std::
         const AvrPin pin = avrPinOf(wiring.arduinoPins[std::size_t(expected.led)]);
         const bool high = expected.lit == wiring.litWhenHigh;
         if (!(edge.pin == pin) || edge.high != high) {
-            failure << "edge " << i << " is " << describe(edge) << ", the schedule has LED " << expected.led
-                    << (expected.lit ? " lit" : " dark") << " at " << expected.atMs << " ms: " << describe(pin)
-                    << (high ? " high" : " low");
+            failure << "edge " << i << " is " << describe(edge) << ", the schedule has LED "
+                    << expected.led << (expected.lit ? " lit" : " dark") << " at " << expected.atMs
+                    << " ms: " << describe(pin) << (high ? " high" : " low");
             break;
         }
         const std::uint64_t due = edges.front().cycle
-                + std::uint64_t(expected.atMs - switches.front().atMs) * AvrSimulator::CyclesPerMs;
+            + std::uint64_t(expected.atMs - switches.front().atMs) * AvrSimulator::CyclesPerMs;
         const std::int64_t deviation = std::int64_t(edge.cycle - due);
         if (std::llabs(deviation) > std::llabs(timing.maxDeviationCycles))
             timing.maxDeviationCycles = deviation;
