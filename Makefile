@@ -4,9 +4,13 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 
-# Debian 12 packages needed to build and run, then those only the tests need.
+# Debian 12 packages needed to build and run, then those only the tests and benchmarks need:
+# an X server to drive the window in, and the board's toolchain and simulator for the exported
+# firmware.
 PACKAGES      := cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
-TEST_PACKAGES := xvfb xauth xdotool libxcb1-dev pkg-config
+TEST_PACKAGES := xvfb xauth xdotool libxcb1-dev pkg-config \
+                 gcc-avr avr-libc binutils-avr libsimavr-dev libelf-dev arduino-core-avr \
+                 arduino-builder
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -53,7 +57,7 @@ test: test-deps
 	cd $(ASAN_BUILD) && ctest --output-on-failure
 
 bench: test-deps build
-	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+	cmake $(BUILD) >/dev/null && cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@if [ -n "$$DISPLAY" ]; then sh bench/run-all.sh $(BUILD); \
 	else xvfb-run -a -s "-screen 0 1280x1024x24" sh bench/run-all.sh $(BUILD); fi
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "avrsimulator.h"
+
+#include "figure/figurestate.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// How the LEDs are wired: the settings at the top of the exported program.
+struct LedWiring {
+    std::array<int, 8> arduinoPins { 2, 3, 4, 5, 6, 7, 8, 9 };
+    bool litWhenHigh = true;
+};
+
+// Where an Arduino pin number lies on the ATmega328P: D0..D7 port D, D8..D13 port B,
+// A0..A5 (14..19) port C.
+AvrPin avrPinOf(int arduinoPin);
+
+// The simulated board's pins set against the list schedule of the figures.
+struct FirmwareTiming {
+    std::string failure; // empty when the pins did what the schedule says
+    std::size_t edges = 0;
+    // From the first edge on, how far an edge came from its moment, at most, and how far the
+    // last one did.
+    std::int64_t maxDeviationCycles = 0;
+    std::int64_t driftCycles = 0;
+};
+
+// Runs the flash image for windowMs milliseconds of its clock and compares every pin change
+// after power-up with scheduleFigureList(figures): the same pin, level and order, each edge
+// timed from the first one. Power-up must leave every LED lit and every other pin untouched,
+// and no other pin may change later.
+FirmwareTiming checkFirmware(const std::vector<std::uint8_t> &flash,
+    const std::vector<FigureState> &figures, const LedWiring &wiring, std::int64_t windowMs);

@@ -1,0 +1,240 @@
+// The exported program, built with avr-gcc and run in simavr, switches every LED at the moment
+// the window's schedule gives it.
+
+#include "firmwarebuild.h"
+#include "firmwarecheck.h"
+
+#include "export/firmwaresketch.h"
+
+#include <QTest>
+
+#include <cstdlib>
+#include <limits>
+#include <random>
+
+Q_DECLARE_METATYPE(std::vector<NamedFigure>)
+Q_DECLARE_METATYPE(LedWiring)
+Q_DECLARE_METATYPE(SketchLanguage)
+
+namespace {
+
+// Long enough to show any drift of the board's clock against the schedule.
+constexpr std::int64_t WindowMs = 100000;
+// 20 µs at 16 MHz.
+constexpr std::int64_t MaxDeviationCycles = 320;
+// Under a microsecond: every edge keeps the first one's few cycles of lateness.
+constexpr std::int64_t MaxDriftCycles = 15;
+constexpr std::size_t TwoKiB = 2048;
+
+constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+
+NamedFigure figureOf(
+    std::int32_t frames, std::array<std::int32_t, 8> order, std::int32_t delayMs, std::string name)
+{
+    NamedFigure figure;
+    figure.figure.FrameCount = frames;
+    figure.figure.BlinkOrder = order;
+    figure.figure.DelayMs = delayMs;
+    figure.name = std::move(name);
+    return figure;
+}
+
+NamedFigure red()
+{
+    return figureOf(3, { 5, 7, 8, 8, 8, 8, 8, 8 }, 200, "Red");
+}
+
+std::vector<FigureState> statesOf(const std::vector<NamedFigure> &figures)
+{
+    std::vector<FigureState> states;
+    for (const NamedFigure &figure : figures)
+        states.push_back(figure.figure);
+    return states;
+}
+
+// Edits the settings at the top of the sketch as a user would; false when a line is missing.
+bool rewire(std::string &sketch, const LedWiring &wiring)
+{
+    const auto replaceLine = [&sketch](const std::string &from, const std::string &to) {
+        const std::size_t at = sketch.find("\n" + from + "\n");
+        if (at == std::string::npos)
+            return false;
+        sketch.replace(at + 1, from.size(), to);
+        return true;
+    };
+    const LedWiring defaults;
+    for (int led = 0; led < 8; ++led) {
+        const std::string setting = "#define LED" + std::to_string(led) + "_PIN ";
+        if (!replaceLine(setting + std::to_string(defaults.arduinoPins[std::size_t(led)]),
+                setting + std::to_string(wiring.arduinoPins[std::size_t(led)])))
+            return false;
+    }
+    return replaceLine("#define LED_LIT_WHEN_HIGH 1",
+        std::string("#define LED_LIT_WHEN_HIGH ") + (wiring.litWhenHigh ? "1" : "0"));
+}
+
+// Slots mostly hold LEDs, sometimes numbers outside 0..7; frame counts and delays include the
+// ones that play nothing or wait nothing.
+std::vector<NamedFigure> randomFigures(std::mt19937 &random)
+{
+    constexpr std::array<std::int32_t, 10> delays { Min, -5, 0, 1, 2, 3, 17, 150, 999, 4000 };
+    constexpr std::array<std::int32_t, 6> outside { Min, -1, 8, 9, 100, Max };
+    std::uniform_int_distribution<int> figureCount(1, 5), frames(-1, 4), percent(0, 99), led(0, 7);
+    std::uniform_int_distribution<std::size_t> delay(0, delays.size() - 1),
+        odd(0, outside.size() - 1);
+
+    std::vector<NamedFigure> figures(std::size_t(figureCount(random)));
+    int number = 0;
+    for (NamedFigure &figure : figures) {
+        figure.figure.FrameCount = frames(random);
+        figure.figure.DelayMs = delays[delay(random)];
+        for (std::int32_t &slot : figure.figure.BlinkOrder)
+            slot = percent(random) < 70 ? led(random) : outside[odd(random)];
+        figure.name = "Figure " + std::to_string(++number);
+    }
+    return figures;
+}
+
+} // namespace
+
+class TestFirmware : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void switchesEveryLedOnTime_data();
+    void switchesEveryLedOnTime();
+    void buildsWithWarningsAsErrors_data();
+    void buildsWithWarningsAsErrors();
+    void arduinoBuildSwitchesOnTime();
+};
+
+void TestFirmware::switchesEveryLedOnTime_data()
+{
+    QTest::addColumn<std::vector<NamedFigure>>("figures");
+    QTest::addColumn<LedWiring>("wiring");
+    QTest::addColumn<quint32>("startMs");
+
+    const LedWiring d2ToD9;
+    const NamedFigure nothing = figureOf(0, { 5, 7, 8, 8, 8, 8, 8, 8 }, 200, "no frame");
+    const NamedFigure noLed = figureOf(3, { 8, -1, 100, Min, Max, 8, 8, 8 }, 50, "no LED");
+    const NamedFigure negativeCount
+        = figureOf(-7, { 0, 1, 2, 3, 4, 5, 6, 7 }, 10, "negative count");
+    const NamedFigure everyLed = figureOf(2, { 0, 1, 2, 3, 4, 5, 6, 7 }, 25, "Every LED");
+    constexpr quint32 beforeWrap = std::numeric_limits<quint32>::max() - 49; // wraps 50 ms in
+
+    QTest::newRow("Red, the Overview's figure") << std::vector { red() } << d2ToD9 << quint32(0);
+    QTest::newRow("only figures that play nothing")
+        << std::vector { nothing, noLed, negativeCount } << d2ToD9 << quint32(0);
+    QTest::newRow("no figure at all") << std::vector<NamedFigure> {} << d2ToD9 << quint32(0);
+    QTest::newRow("figures that play nothing between others")
+        << std::vector { nothing, red(), noLed, everyLed, nothing } << d2ToD9 << quint32(0);
+    QTest::newRow("negative and huge numbers")
+        << std::vector { figureOf(2, { Min, 6, Max, -1, 1, 100, 8, 9 }, 40, "odd slots"),
+               figureOf(1, { 3, 8, 8, 8, 8, 8, 8, 8 }, Min, "lowest delay"),
+               figureOf(Max, { 4, 2, 8, 8, 8, 8, 8, 8 }, -1, "no wait, endless frames"),
+               figureOf(Max, { 0, Min, 7, 8, 8, 8, 8, 8 }, 333, "endless frames") }
+        << d2ToD9 << quint32(0);
+    QTest::newRow("the same LED in several slots")
+        << std::vector { figureOf(2, { 3, 3, 8, 3, 6, 3, 6, 3 }, 70, "threes and sixes") } << d2ToD9
+        << quint32(0);
+    QTest::newRow("delays 0 and 1")
+        << std::vector { figureOf(3, { 0, 1, 2, 3, 4, 5, 6, 7 }, 1, "fastest"),
+               figureOf(5, { 1, 3, 5, 8, 8, 8, 8, 8 }, 0, "no wait"),
+               figureOf(1, { 3, 8, 8, 8, 8, 8, 8, 8 }, 1, "one tick") }
+        << d2ToD9 << quint32(0);
+    QTest::newRow("waits across the wrap of the millisecond count")
+        << std::vector { red(), everyLed } << d2ToD9 << beforeWrap;
+    QTest::newRow("waits across the sign bit of the millisecond count")
+        << std::vector { red(), everyLed } << d2ToD9 << quint32(0x7fffffffu - 49);
+    QTest::newRow("a wait of 2147483647 ms across the wrap")
+        << std::vector { figureOf(1, { 2, 8, 8, 8, 8, 8, 8, 8 }, Max, "longest wait"), red() }
+        << d2ToD9 << beforeWrap;
+    QTest::newRow("pins and polarity edited")
+        << std::vector { red(), everyLed }
+        << LedWiring { { 14, 15, 16, 17, 18, 19, 13, 12 }, false } << quint32(0);
+
+    for (const unsigned seed : { 1u, 2u, 3u, 4u, 5u, 6u }) {
+        std::mt19937 random(seed);
+        const std::vector<NamedFigure> figures = randomFigures(random);
+        const quint32 startMs
+            = seed % 2 ? std::uniform_int_distribution<quint32>()(random) : beforeWrap;
+        QTest::addRow("random list, seed %u", seed) << figures << d2ToD9 << startMs;
+    }
+}
+
+void TestFirmware::switchesEveryLedOnTime()
+{
+    QFETCH(std::vector<NamedFigure>, figures);
+    QFETCH(LedWiring, wiring);
+    QFETCH(quint32, startMs);
+
+    std::string sketch = firmwareSketch(figures);
+    QVERIFY(rewire(sketch, wiring));
+    const FirmwareImage image = buildFirmware(
+        sketch, SketchLanguage::C, { "TEST_CLOCK_START_MS=" + std::to_string(startMs) + "UL" });
+    QVERIFY2(image.errors.empty(), image.errors.c_str());
+
+    const FirmwareTiming timing = checkFirmware(image.flash, statesOf(figures), wiring, WindowMs);
+    QVERIFY2(timing.failure.empty(), timing.failure.c_str());
+    QVERIFY2(std::llabs(timing.maxDeviationCycles) <= MaxDeviationCycles,
+        qPrintable(
+            QString("an edge came %1 cycles off its moment").arg(timing.maxDeviationCycles)));
+    QVERIFY2(std::llabs(timing.driftCycles) <= MaxDriftCycles,
+        qPrintable(QString("the last edge came %1 cycles off its moment").arg(timing.driftCycles)));
+}
+
+void TestFirmware::buildsWithWarningsAsErrors_data()
+{
+    QTest::addColumn<SketchLanguage>("language");
+    QTest::addColumn<std::vector<NamedFigure>>("figures");
+    QTest::addColumn<std::size_t>("maxFlashBytes");
+
+    // Names that must stay inside their comment, and every kind of number.
+    const std::vector<NamedFigure> everyKind {
+        red(),
+        figureOf(0, { 1, 8, 8, 8, 8, 8, 8, 8 }, 10, "*/ ends no comment here /*"),
+        figureOf(
+            1, { Min, Max, 0, 8, 8, 8, 8, 8 }, Max, "\xc3\x89toile // \"quoted\" ?\?= ?\?/ trail?"),
+        figureOf(Max, { 7, 6, 5, 4, 3, 2, 1, 0 }, Min, "a\\b"),
+        figureOf(Min, { 0, 1, 2, 3, 4, 5, 6, 7 }, 1, ""),
+    };
+    const std::size_t anySize = std::numeric_limits<std::size_t>::max();
+    for (const auto &[language, label] : { std::pair { SketchLanguage::C, "avr-gcc -x c" },
+             std::pair { SketchLanguage::Cpp, "avr-g++ -x c++" } }) {
+        QTest::addRow("%s, Red", label) << language << std::vector { red() } << TwoKiB;
+        QTest::addRow("%s, every kind of figure", label) << language << everyKind << anySize;
+        QTest::addRow("%s, no figure", label) << language << std::vector<NamedFigure> {} << anySize;
+    }
+}
+
+void TestFirmware::buildsWithWarningsAsErrors()
+{
+    QFETCH(SketchLanguage, language);
+    QFETCH(std::vector<NamedFigure>, figures);
+    QFETCH(std::size_t, maxFlashBytes);
+
+    const FirmwareImage image = buildFirmware(firmwareSketch(figures), language);
+    QVERIFY2(image.errors.empty(), image.errors.c_str());
+    QVERIFY(!image.flash.empty());
+    QVERIFY2(image.flash.size() <= maxFlashBytes,
+        qPrintable(QString("%1 bytes").arg(image.flash.size())));
+}
+
+// What the Arduino IDE builds from the file, unchanged, keeps the timing too.
+void TestFirmware::arduinoBuildSwitchesOnTime()
+{
+    const std::vector figures { red(), figureOf(1, { 0, 1, 2, 3, 4, 5, 6, 7 }, 1, "fastest") };
+    const FirmwareImage image = buildWithArduino(firmwareSketch(figures), "Red");
+    QVERIFY2(image.errors.empty(), image.errors.c_str());
+    QVERIFY2(image.flash.size() <= TwoKiB, qPrintable(QString("%1 bytes").arg(image.flash.size())));
+
+    const FirmwareTiming timing = checkFirmware(image.flash, statesOf(figures), LedWiring(), 10000);
+    QVERIFY2(timing.failure.empty(), timing.failure.c_str());
+    QVERIFY(timing.edges > 0);
+    QVERIFY(std::llabs(timing.maxDeviationCycles) <= MaxDeviationCycles);
+}
+
+QTEST_GUILESS_MAIN(TestFirmware)
+#include "tst_firmware.moc"
