@@ -400,7 +400,9 @@ void TestLoadFigure::nothingComesInWhileAFigurePlays()
     QTest::keyClick(form->Edit1, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyClick(form->Edit1, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyClick(form->Edit1, Qt::Key_O, Qt::ControlModifier); // a dialog would block here
-    QTest::mouseClick(form->Tree, Qt::RightButton, {}, QPoint(560, 60));
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(560, 60),
+                                 form->Tree->mapToGlobal(QPoint(560, 60)));
+    QApplication::sendEvent(form->Tree, &rightClick);
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
     QCoreApplication::processEvents();
 
