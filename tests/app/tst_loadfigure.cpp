@@ -208,7 +208,8 @@ void TestLoadFigure::failedLoadChangesNothing_data()
     QTest::newRow("a number beyond 32 bits")
             << "Big.txt" << Red + "SomeOne (1,2,3,4,5,6,7,8,9,2147483648);\r\n"
             << "%1, line 2: the number 2147483648 does not fit in 32 bits.";
-    QTest::newRow("a Latin-1 name") << "Noel.txt" << QByteArray("SomeOne (1,2,3,4,5,6,7,8,9,10);//No\xebl\n")
+    QTest::newRow("a Latin-1 name")
+            << "Noel.txt" << QByteArray("SomeOne (1,2,3,4,5,6,7,8,9,10);//No\xebl\n")
                                     << "%1, line 1: the name is not valid UTF-8.";
     QTest::newRow("only something like a figure")
             << "Short.txt" << QByteArray("SomeOne (1,2,3);\n")
@@ -347,7 +348,8 @@ void TestLoadFigure::pastes_data()
                                    << RedShown << QStringList();
     QTest::newRow("a copied file") << Red << true << std::optional<std::size_t>() << RedShown
                                    << QStringList();
-    QTest::newRow("three figures: the chooser") << ThreeFigures << false << std::optional<std::size_t>(2)
+    QTest::newRow("three figures: the chooser")
+            << ThreeFigures << false << std::optional<std::size_t>(2)
             << QStringList { "4", "6", "6", "6", "6", "6", "6", "6", "6", "50", "Yellow" }
             << QStringList();
     QTest::newRow("text without a figure") << QByteArray("SomeOne") << false
