@@ -401,7 +401,14 @@ void TestLoadFigure::nothingComesInWhileAFigurePlays()
     delete data;
     QTest::keyClick(form->Edit1, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyClick(form->Edit1, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    QTest::keyClick(form->Edit1, Qt::Key_O, Qt::ControlModifier); // a dialog would block here
+    bool dialogShown = false;
+    QTimer::singleShot(0, this, [&] { // a dialog that did open would otherwise block the test
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            dialogShown = true;
+            dialog->close();
+        }
+    });
+    QTest::keyClick(form->Edit1, Qt::Key_O, Qt::ControlModifier);
     QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(560, 60),
                                  form->Tree->mapToGlobal(QPoint(560, 60)));
     QApplication::sendEvent(form->Tree, &rightClick);
@@ -409,6 +416,7 @@ void TestLoadFigure::nothingComesInWhileAFigurePlays()
     QCoreApplication::processEvents();
 
     QVERIFY(form->isPlaying());
+    QVERIFY(!dialogShown);
     QCOMPARE(shown(), before);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(Red));
     QCOMPARE(window.boxes(), QStringList());
