@@ -8,7 +8,7 @@ JOBS       ?= $(shell nproc)
 # an X server to drive the window in, and the board's toolchain and simulator for the exported
 # firmware.
 PACKAGES      := cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
-TEST_PACKAGES := xvfb xauth xdotool libxcb1-dev pkg-config \
+TEST_PACKAGES := xvfb xauth xdotool xclip libxcb1-dev pkg-config \
                  gcc-avr avr-libc binutils-avr libsimavr-dev libelf-dev arduino-core-avr \
                  arduino-builder
 
