@@ -27,6 +27,7 @@ private slots:
     void loadsThroughTheFieldsAndKeepsTheLamps();
     void savingAnOpenedFigureRewritesItsBytes_data();
     void savingAnOpenedFigureRewritesItsBytes();
+    void openedNameThatWouldLeaveTheCommentIsNotSaved();
     void failedLoadChangesNothing_data();
     void failedLoadChangesNothing();
     void severalFiguresAreChosenFrom();
@@ -172,7 +173,7 @@ void TestLoadFigure::savingAnOpenedFigureRewritesItsBytes_data()
     QTest::newRow("spaces and slashes kept") << QByteArray(" two  words ");
     QTest::newRow("accents, CJK, emoji") << QByteArray("\xc3\x89toile \xe4\xb8\xad \xf0\x9f\x8c\x9f");
     QTest::newRow("byte order mark and a noncharacter") << QByteArray("a\xef\xbb\xbf" "b\xef\xbf\xbf");
-    QTest::newRow("a CR inside") << QByteArray("a\rb");
+    QTest::newRow("a backslash inside") << QByteArray("a\\b");
 }
 
 // Open, then Save: the name comes back with the figure, path and all, so Save writes the same
@@ -193,6 +194,21 @@ void TestLoadFigure::savingAnOpenedFigureRewritesItsBytes()
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), line);
+}
+
+// A line written by hand may carry a CR in its name; it opens, but Save keeps it out of a file.
+void TestLoadFigure::openedNameThatWouldLeaveTheCommentIsNotSaved()
+{
+    const QByteArray fullName = QFile::encodeName(dir.path()) + "/a\rb";
+    const QString path = writeFile(QStringLiteral("cr.txt"),
+                                   "SomeOne (2,5,7,8,8,8,8,8,8,1000);     //" + fullName + "\r\n");
+
+    form->openFigureFile(path);
+    QCOMPARE(form->Nom->text(), QFile::decodeName(fullName));
+    QTest::mouseClick(form->Save, Qt::LeftButton);
+
+    QCOMPARE(window.boxes(), QStringList { "Nom de fichier incorrect." });
+    QVERIFY(!QFile::exists(QFile::decodeName(fullName + ".txt")));
 }
 
 void TestLoadFigure::failedLoadChangesNothing_data()

@@ -2,6 +2,7 @@
 // The point is the sanitizer build: any overflow or bad index here fails the run.
 
 #include "display/figureplayer.h"
+#include "display/playduration.h"
 #include "display/playschedule.h"
 #include "export/figureline.h"
 
@@ -73,6 +74,8 @@ void TestExtremeValues::everyComputationStaysDefined()
     const std::string line = FigureLine(figure, "x");
     QVERIFY(line.starts_with("SomeOne (" + std::to_string(frames) + ","));
     QVERIFY(line.ends_with("," + std::to_string(delay) + ");     //x\r\n"));
+
+    QVERIFY(playDurationText(figure).starts_with("Plays "));
 
     FigureState played = figure;
     const PlaySchedule schedule = schedulePlayback(played);

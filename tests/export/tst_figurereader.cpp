@@ -1,6 +1,7 @@
 #include "export/figurefile.h"
 #include "export/figureline.h"
 #include "export/filepath.h"
+#include "export/figurename.h"
 #include "export/figurereader.h"
 #include "filetree.h"
 
@@ -374,7 +375,8 @@ public:
         }
     }
 
-    // UTF-8 of every length and the empty name; with `forFileName`, one a file can be named by.
+    // UTF-8 of every length and the empty name; with `forFileName`, one Save accepts and a file
+    // can be named by.
     std::string name(bool forFileName)
     {
         using namespace std::string_view_literals;
@@ -389,7 +391,7 @@ public:
         const std::uint32_t count = pick(3) == 0 ? 0 : pick(12);
         for (std::uint32_t i = 0; i < count; ++i) {
             std::string_view piece = Pieces[pick(std::size(Pieces))];
-            if (forFileName && (piece.find('/') != piece.npos || piece.find('\0') != piece.npos))
+            if (forFileName && (piece.find('/') != piece.npos || !isValidFigureName(piece)))
                 piece = "_";
             if (forFileName && name.size() + piece.size() > MaxFileNameBytes - 4) // room for ".txt"
                 break;
