@@ -1,14 +1,38 @@
 #include "xsession.h"
 
+#include "figure/ledtable.h"
+
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
 #include <QThread>
 
-XSession::XSession(const QString &executable, const QString &xdotool)
-    : m_executable(executable), m_xdotool(xdotool)
+#include <cmath>
+
+namespace {
+
+// The lamp layer lies 8 pixels left of and above the window's client area.
+constexpr QPoint LampLayerInClient(-8, -8);
+
+} // namespace
+
+XSession::XSession(const QString &executable, const QString &xdotool, qreal scale)
+    : m_executable(executable), m_xdotool(xdotool), m_scale(scale)
 {
+}
+
+QPoint XSession::lampCentre(int led)
+{
+    const LampPosition at = LedTable[led].position;
+    return LampLayerInClient + QPoint(at.x, at.y) + QPoint(LampSize / 2, LampSize / 2);
+}
+
+QPoint XSession::screenPoint(QPoint clientPoint) const
+{
+    return m_origin
+        + QPoint(int(std::floor((clientPoint.x() + 0.5) * m_scale)),
+                 int(std::floor((clientPoint.y() + 0.5) * m_scale)));
 }
 
 XSession::~XSession()
@@ -37,6 +61,11 @@ bool XSession::start(const QString &workingDirectory)
 {
     m_program.setWorkingDirectory(workingDirectory);
     m_program.setProcessChannelMode(QProcess::ForwardedChannels);
+    if (m_scale != 1.0) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(m_scale));
+        m_program.setProcessEnvironment(environment);
+    }
     m_program.start(m_executable, {});
     if (!m_program.waitForStarted(10000))
         return false;
@@ -58,7 +87,7 @@ bool XSession::start(const QString &workingDirectory)
         if (x >= 0 && y >= 0) {
             m_origin = QPoint(x, y);
             // Foliage behind the lamp of LED 3 shows once the picture is painted.
-            if (colourAt(QPoint(389, 219)) != QColor(Qt::black))
+            if (colourAt(lampCentre(3)) != QColor(Qt::black))
                 break;
         }
         QThread::msleep(50);
@@ -74,7 +103,7 @@ bool XSession::isRunning() const
 
 void XSession::click(QPoint clientPoint)
 {
-    const QPoint p = m_origin + clientPoint;
+    const QPoint p = screenPoint(clientPoint);
     // No --sync: it waits for a motion that never comes when the pointer is already there.
     // The X server takes the move and the press in the order they are sent.
     xdotool({ "mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1" });
@@ -103,7 +132,7 @@ QImage XSession::screenshot() const
 
 QColor XSession::colourAt(QPoint clientPoint) const
 {
-    const QPoint p = m_origin + clientPoint;
+    const QPoint p = screenPoint(clientPoint);
     return QGuiApplication::primaryScreen()->grabWindow(0, p.x(), p.y(), 1, 1).toImage().pixelColor(0, 0);
 }
 
