@@ -4,13 +4,14 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 
-# Debian 12 packages needed to build, run and test.
+# Debian 12 packages needed to build, run, test and package.
 PACKAGES := cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev \
-            fonts-dejavu-core xvfb xauth xdotool
+            fonts-dejavu-core xvfb xauth xdotool \
+            dpkg-dev file desktop-file-utils appstream
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build run test bench screenshot clean
+.PHONY: all deps build run test bench package screenshot clean
 
 all: build
 
@@ -46,6 +47,10 @@ bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@if [ -n "$$DISPLAY" ]; then sh bench/run-all.sh $(BUILD); \
 	else xvfb-run -a -s "-screen 0 1280x1024x24" sh bench/run-all.sh $(BUILD); fi
+
+# The Debian package: $(BUILD)/pinelume_<version>_<arch>.deb.
+package: build
+	cmake --build $(BUILD) --target package
 
 # Regenerates the README's screenshot of the window.
 screenshot: build
