@@ -113,7 +113,8 @@ void TestHiDpi::litLampIsARoundDiscOnItsSpot()
             const bool shows = shown.pixel(x, y) == lit;
             if (shows)
                 disc |= QRect(x, y, 1, 1);
-            const QPointF fromCentre = (QPointF(x + 0.5, y + 0.5) - spot.center()) / (spot.width() / 2);
+            const QPointF fromCentre
+                = (QPointF(x + 0.5, y + 0.5) - spot.center()) / (spot.width() / 2);
             const bool inside = QPointF::dotProduct(fromCentre, fromCentre) <= 1.0;
             if (shows != inside)
                 astray << QStringLiteral("%1,%2").arg(x).arg(y);
@@ -154,7 +155,8 @@ void TestHiDpi::glyphHasDevicePixelsOfItsOwn()
         }
     }
     QVERIFY(!onScreen.isEmpty());
-    QVERIFY2(std::abs(onScreen.width() - 15 * ratio) <= 1.5, qPrintable(QString::number(onScreen.width())));
+    QVERIFY2(std::abs(onScreen.width() - 15 * ratio) <= 1.5,
+             qPrintable(QString::number(onScreen.width())));
 
     if (ratio == 2) {
         // The 32 x 32 glyph lands pixel for pixel: every device pixel of its disc shows.

@@ -115,7 +115,8 @@ void TestLamps::discIsFifteenPixelsAcross()
     for (QPoint outside : { QPoint(corner.x() - 1, centre.y()), QPoint(last.x() + 1, centre.y()),
                             QPoint(centre.x(), corner.y() - 1), QPoint(centre.x(), last.y() + 1),
                             corner, last })
-        QVERIFY2(shownAt(outside) != cyan, qPrintable(QString("%1,%2").arg(outside.x()).arg(outside.y())));
+        QVERIFY2(shownAt(outside) != cyan,
+                 qPrintable(QString("%1,%2").arg(outside.x()).arg(outside.y())));
 }
 
 void TestLamps::lampsSurviveARepaintOfTheWindow()

@@ -64,7 +64,8 @@ void TestMappedBitmap::pixelsAreAlignedAndShownInPlaceWhenTheyMayBe_data()
 
     for (int dataOffset : { 54, 56 }) {
         for (int fileAt = 0; fileAt < 4; ++fileAt)
-            QTest::addRow("pixels %d bytes in, file at +%d", dataOffset, fileAt) << dataOffset << fileAt;
+            QTest::addRow("pixels %d bytes in, file at +%d", dataOffset, fileAt)
+                << dataOffset << fileAt;
     }
 }
 
@@ -108,7 +109,8 @@ void TestMappedBitmap::otherLayoutsAreLeftToTheDecoder_data()
 void TestMappedBitmap::otherLayoutsAreLeftToTheDecoder()
 {
     QFETCH(QByteArray, file);
-    QVERIFY(imageOverBitmap(reinterpret_cast<const uchar *>(file.constData()), file.size()).isNull());
+    const auto *bytes = reinterpret_cast<const uchar *>(file.constData());
+    QVERIFY(imageOverBitmap(bytes, file.size()).isNull());
 }
 
 QTEST_GUILESS_MAIN(TestMappedBitmap)

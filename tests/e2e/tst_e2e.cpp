@@ -215,7 +215,8 @@ void TestEndToEnd::litLampShowsAtItsPlaceWhenScaled()
 {
     QFETCH(qreal, scale);
     delete session;
-    session = new XSession(QStringLiteral(PINELUME_EXECUTABLE), QStringLiteral(XDOTOOL_EXECUTABLE), scale);
+    session = new XSession(QStringLiteral(PINELUME_EXECUTABLE),
+                           QStringLiteral(XDOTOOL_EXECUTABLE), scale);
     QVERIFY2(session->start(dir.path()), "the Pinelume window did not show");
 
     const int led = 3;

@@ -174,8 +174,10 @@ void TestImages::squareOffTheFoliageIsCaught_data()
     for (int scale : { 1, 2 }) {
         QTest::addRow("straddling the left edge of the bottom tier at %dx", scale)
             << scale << scaled(QRect(226, 360, 15, 15), scale);
-        QTest::addRow("beside the tip at %dx", scale) << scale << scaled(QRect(405, 80, 15, 15), scale);
-        QTest::addRow("on the trunk at %dx", scale) << scale << scaled(QRect(386, 400, 15, 15), scale);
+        QTest::addRow("beside the tip at %dx", scale)
+            << scale << scaled(QRect(405, 80, 15, 15), scale);
+        QTest::addRow("on the trunk at %dx", scale)
+            << scale << scaled(QRect(386, 400, 15, 15), scale);
     }
 }
 
@@ -210,8 +212,9 @@ void TestImages::labelAreaIsBlack()
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
             const QRgb pixel = tree.pixel(x, y);
+            const QString where = QStringLiteral("(%1,%2)").arg(x).arg(y);
             QVERIFY2(qRgb(qRed(pixel), qGreen(pixel), qBlue(pixel)) == qRgb(0, 0, 0),
-                     qPrintable(QStringLiteral("(%1,%2) is %3").arg(x).arg(y).arg(QColor(pixel).name())));
+                     qPrintable(where + " is " + QColor(pixel).name()));
         }
     }
 }
@@ -237,7 +240,8 @@ void TestImages::glyphIsOneSolidDisc()
     const QImage strip = drawnImage(QStringLiteral("glyphs.png"), scale);
     QCOMPARE(strip.size(), QSize(GlyphCount * cell, cell));
     QVERIFY(strip.hasAlphaChannel());
-    const QImage glyph = strip.copy(index * cell, 0, cell, cell).convertToFormat(QImage::Format_ARGB32);
+    const QImage glyph =
+        strip.copy(index * cell, 0, cell, cell).convertToFormat(QImage::Format_ARGB32);
 
     QCOMPARE(QColor::fromRgba(glyph.pixel(cell / 2, cell / 2)), colour);
     for (const QPoint corner : { QPoint(0, 0), QPoint(cell - 1, 0), QPoint(0, cell - 1),
