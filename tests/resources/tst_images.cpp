@@ -138,6 +138,11 @@ void TestImages::pictureCanBeShownInPlace()
     QCOMPARE(offset % 4, quint32(0));
     QCOMPARE(bytes.size() % 4, 0);
     QCOMPARE(qint64(bytes.size()), offset + qint64(640) * 480 * 4 * scale * scale);
+
+    // Any bitmap decoder reads the same pixels as the view over the file's bytes.
+    const QImage inPlace(reinterpret_cast<const uchar *>(bytes.constData()) + offset, 640 * scale,
+                         480 * scale, QImage::Format_RGB32);
+    QCOMPARE(QImage(file.fileName()).convertToFormat(QImage::Format_RGB32), inPlace);
 }
 
 void TestImages::lampSquareLiesOnFoliage_data()
