@@ -139,9 +139,11 @@ void TestImages::pictureCanBeShownInPlace()
     QCOMPARE(bytes.size() % 4, 0);
     QCOMPARE(qint64(bytes.size()), offset + qint64(640) * 480 * 4 * scale * scale);
 
-    // Any bitmap decoder reads the same pixels as the view over the file's bytes.
-    const QImage inPlace(reinterpret_cast<const uchar *>(bytes.constData()) + offset, 640 * scale,
-                         480 * scale, QImage::Format_RGB32);
+    // Any bitmap decoder reads the same pixels as the view over the file's bytes; Qt's also
+    // takes the density from the "@2x" in the name.
+    QImage inPlace(reinterpret_cast<const uchar *>(bytes.constData()) + offset, 640 * scale,
+                   480 * scale, QImage::Format_RGB32);
+    inPlace.setDevicePixelRatio(scale);
     QCOMPARE(QImage(file.fileName()).convertToFormat(QImage::Format_RGB32), inPlace);
 }
 
