@@ -9,7 +9,8 @@
 #include <QScrollBar>
 #include <QTest>
 
-// Lamps are checked on what the window shows: its client area grabbed as an image.
+// Lamps are checked on what the window shows: its client area grabbed as an image. CTest also
+// runs these at a scale of 2, where every point names the top-left of its 2 x 2 device pixels.
 class TestLamps : public QObject
 {
     Q_OBJECT
@@ -28,6 +29,7 @@ private slots:
 
 private:
     QColor shownAt(QPoint paintBoxPoint) const;
+    QColor pictureAt(QPoint paintBoxPoint) const;
     SpeedButton *button(int led) const;
     void click(int led, int times = 1);
 
@@ -51,6 +53,14 @@ QColor TestLamps::shownAt(QPoint paintBoxPoint) const
 {
     const QPoint clientPoint = form->PaintBox1->mapToParent(paintBoxPoint);
     return form->widget()->grab(QRect(clientPoint, QSize(1, 1))).toImage().pixelColor(0, 0);
+}
+
+// The picture's own pixel under a point of the lamp layer.
+QColor TestLamps::pictureAt(QPoint paintBoxPoint) const
+{
+    const QImage &picture = form->Tree->picture();
+    const QPoint onPicture = paintBoxPoint - QPoint(0, PictureTopInLampLayer);
+    return picture.pixelColor((QPointF(onPicture) * picture.devicePixelRatio()).toPoint());
 }
 
 SpeedButton *TestLamps::button(int led) const
@@ -136,10 +146,8 @@ void TestLamps::pictureClickWipesLampsButNotGlyphsOrFlags()
 
     QTest::mouseClick(form->Tree, Qt::LeftButton, {}, QPoint(100, 100));
 
-    const QImage &picture = form->Tree->picture();
-    const QPoint onPicture(0, -PictureTopInLampLayer);
-    QCOMPARE(shownAt(lampCentre(5)), picture.pixelColor(lampCentre(5) + onPicture));
-    QCOMPARE(shownAt(lampCentre(7)), picture.pixelColor(lampCentre(7) + onPicture));
+    QCOMPARE(shownAt(lampCentre(5)), pictureAt(lampCentre(5)));
+    QCOMPARE(shownAt(lampCentre(7)), pictureAt(lampCentre(7)));
     QCOMPARE(button(5)->glyph().toImage(), glyphBefore);
     QCOMPARE(form->figure().LedDark[7], 1);
 
@@ -157,9 +165,8 @@ void TestLamps::lampsThatLeaveTheVisibleAreaAreGone()
     form->resize(640, 484);
     QTest::qWait(0);
 
-    const QPoint onPicture(0, -PictureTopInLampLayer);
     QCOMPARE(shownAt(lampCentre(4)), litColour(4));
-    QCOMPARE(shownAt(lampCentre(5)), form->Tree->picture().pixelColor(lampCentre(5) + onPicture));
+    QCOMPARE(shownAt(lampCentre(5)), pictureAt(lampCentre(5)));
 
     // Scrolling a lamp out of view and back loses it too.
     form->resize(200, 150);
@@ -168,7 +175,7 @@ void TestLamps::lampsThatLeaveTheVisibleAreaAreGone()
     form->horizontalScrollBar()->setValue(0);
     form->resize(640, 484);
     QTest::qWait(0);
-    QCOMPARE(shownAt(lampCentre(4)), form->Tree->picture().pixelColor(lampCentre(4) + onPicture));
+    QCOMPARE(shownAt(lampCentre(4)), pictureAt(lampCentre(4)));
 }
 
 QTEST_MAIN(TestLamps)
