@@ -5,16 +5,18 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 
 # Debian 12 packages needed to build and run, then those only the tests and benchmarks need:
-# an X server to drive the window in, and the board's toolchain and simulator for the exported
-# firmware.
+# an X server to drive the window in, the validators and packaging tools for what we install,
+# and the board's toolchain and simulator for the exported firmware.
 PACKAGES      := cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
+PACKAGE_TOOLS := dpkg-dev file
 TEST_PACKAGES := xvfb xauth xdotool xclip libxcb1-dev pkg-config \
+                 $(PACKAGE_TOOLS) desktop-file-utils appstream \
                  gcc-avr avr-libc binutils-avr libsimavr-dev libelf-dev arduino-core-avr \
                  arduino-builder
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps test-deps build run test bench screenshot clean
+.PHONY: all deps test-deps package-deps build run test bench package screenshot clean
 
 all: build
 
@@ -35,6 +37,9 @@ deps:
 
 test-deps: deps
 	$(call install-missing,$(TEST_PACKAGES))
+
+package-deps: deps
+	$(call install-missing,$(PACKAGE_TOOLS))
 
 # A first configure leaves the tests out, so building and running need none of their tools;
 # `make test` turns them on.
@@ -59,7 +64,11 @@ test: test-deps
 bench: test-deps build
 	cmake $(BUILD) >/dev/null && cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@if [ -n "$$DISPLAY" ]; then sh bench/run-all.sh $(BUILD); \
-	else xvfb-run -a -s "-screen 0 1280x1024x24" sh bench/run-all.sh $(BUILD); fi
+	else xvfb-run -a -s "-screen 0 2560x2048x24" sh bench/run-all.sh $(BUILD); fi
+
+# The Debian package: $(BUILD)/pinelume_<version>_<arch>.deb.
+package: package-deps build
+	cmake --build $(BUILD) --target package
 
 # Regenerates the README's screenshot of the window.
 screenshot: test-deps build

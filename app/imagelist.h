@@ -3,7 +3,9 @@
 #include <QPixmap>
 #include <QVector>
 
-// The twelve 16 x 16 glyphs the toggle buttons show, cut from one strip image.
+// The twelve 16 x 16 glyphs the toggle buttons show, cut from one strip image. On a screen
+// denser than 1x they are cut from the strip's "@2x" twin, drawn with twice the pixels, so
+// each glyph is 16 x 16 in the layout and sharp on the screen.
 class ImageList
 {
 public:

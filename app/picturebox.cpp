@@ -1,7 +1,6 @@
 #include "app/picturebox.h"
 
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QPainter>
 
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
@@ -13,12 +12,13 @@ PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
 void PictureBox::setPicture(const QImage &picture)
 {
     m_picture = picture.convertToFormat(QImage::Format_RGB32);
-    resize(m_picture.size());
+    resize(m_picture.deviceIndependentSize().toSize());
     update();
 }
 
 void PictureBox::lineTo(QPoint end)
 {
+    // The painter scales to the picture's own pixels.
     QPainter painter(&m_picture);
     painter.setPen(QPen(Qt::black, 1));
     painter.drawLine(m_penPosition, end);
@@ -27,11 +27,12 @@ void PictureBox::lineTo(QPoint end)
     update();
 }
 
-void PictureBox::paintEvent(QPaintEvent *event)
+// Drawn whole at its own density, so a picture for a 2x screen lands pixel for pixel; the
+// painter keeps to the region being painted.
+void PictureBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QRect r = event->rect();
-    painter.drawImage(r, m_picture, r);
+    painter.drawImage(QPoint(0, 0), m_picture);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent *event)

@@ -4,6 +4,8 @@
 #include <QWidget>
 
 // Shows a picture at its own size and lets lines be drawn into it for the rest of the run.
+// A picture tagged with a device pixel ratio is shown at its size in pixels of the layout and
+// drawn at the screen's resolution.
 class PictureBox : public QWidget
 {
     Q_OBJECT

@@ -21,11 +21,17 @@ void SpeedButton::setSpacing(int spacing)
     update();
 }
 
+// The glyph's size in layout pixels, whatever its density.
+QSize SpeedButton::glyphSize() const
+{
+    return m_glyph.deviceIndependentSize().toSize();
+}
+
 QSize SpeedButton::sizeHint() const
 {
-    const int glyphWidth = m_glyph.isNull() ? 0 : m_glyph.width() + m_spacing;
+    const int glyphWidth = m_glyph.isNull() ? 0 : glyphSize().width() + m_spacing;
     return { glyphWidth + fontMetrics().horizontalAdvance(text()) + 12,
-             qMax(m_glyph.height(), fontMetrics().height()) + 10 };
+             qMax(glyphSize().height(), fontMetrics().height()) + 10 };
 }
 
 void SpeedButton::paintEvent(QPaintEvent *)
@@ -38,13 +44,16 @@ void SpeedButton::paintEvent(QPaintEvent *)
     style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
 
     const int textWidth = fontMetrics().horizontalAdvance(text());
-    const int glyphWidth = m_glyph.isNull() ? 0 : m_glyph.width() + m_spacing;
+    const int glyphWidth = m_glyph.isNull() ? 0 : glyphSize().width() + m_spacing;
     // A pressed button shifts its contents like a pressed key.
     const int shift = isDown() ? 1 : 0;
     int x = (width() - glyphWidth - textWidth) / 2 + shift;
 
     if (!m_glyph.isNull()) {
-        painter.drawPixmap(x, (height() - m_glyph.height()) / 2 + shift, m_glyph);
+        // A glyph of another density than the screen's is resampled, not picked pixel by pixel.
+        if (!qFuzzyCompare(m_glyph.devicePixelRatio(), devicePixelRatioF()))
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(x, (height() - glyphSize().height()) / 2 + shift, m_glyph);
         x += glyphWidth;
     }
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,

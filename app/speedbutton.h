@@ -25,6 +25,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QSize glyphSize() const;
+
     QPixmap m_glyph;
     int m_spacing = 4;
 };

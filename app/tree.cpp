@@ -4,8 +4,8 @@
 #include "app/figuresource.h"
 #include "app/guarded.h"
 #include "app/imagelist.h"
-#include "app/mappedbitmap.h"
 #include "app/picturebox.h"
+#include "app/pictureforratio.h"
 #include "app/playbackinputguard.h"
 #include "app/speedbutton.h"
 #include "app/updown.h"
@@ -182,7 +182,7 @@ void TForm1::createControls()
     Tree = new PictureBox(client);
     Tree->setObjectName(QStringLiteral("Tree"));
     Tree->move(-8, 0);
-    Tree->setPicture(mappedBitmap(QStringLiteral(":/tree.bmp")));
+    Tree->setPicture(pictureForRatio(QStringLiteral(":/tree.bmp"), devicePixelRatioF()));
 
     PaintBox1 = new LampLayer(client);
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));

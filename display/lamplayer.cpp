@@ -2,8 +2,9 @@
 
 #include "display/lampdisc.h"
 
-#include <QPaintEvent>
 #include <QPainter>
+
+#include <cmath>
 
 LampLayer::LampLayer(QWidget *parent) : QWidget(parent)
 {
@@ -11,16 +12,22 @@ LampLayer::LampLayer(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
+// The lamps are held in device pixels, so at any scale a disc is drawn round and sharp on the
+// screen's own grid, and on the same spot of the tree.
 void LampLayer::DrawLamp(const LampRect &rect, ColorValue colour)
 {
     if (m_lamps.isNull()) {
-        m_lamps = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        const qreal ratio = devicePixelRatioF();
+        m_lamps = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        m_lamps.setDevicePixelRatio(ratio);
         m_lamps.fill(Qt::transparent);
     }
-    paintLampDisc(m_lamps, rect, colour);
+    paintLampDisc(m_lamps, rect, colour, m_lamps.devicePixelRatio());
 
     // repaint(), not update(): during playback the lamp must reach the screen before we return.
-    repaint(QRect(QPoint(rect.x1, rect.y1), QPoint(rect.x2 - 1, rect.y2 - 1)));
+    // The right and bottom edges are included: at a fractional scale the disc's last device
+    // pixels reach into them.
+    repaint(QRect(QPoint(rect.x1, rect.y1), QPoint(rect.x2, rect.y2)));
 }
 
 void LampLayer::clearLamps()
@@ -33,10 +40,10 @@ void LampLayer::clearLamps()
 
 void LampLayer::keepOnly(const QRect &visible)
 {
-    if (m_lamps.isNull() || visible.contains(m_lamps.rect()))
+    if (m_lamps.isNull() || visible.contains(rect()))
         return;
-    const QRegion lost = QRegion(m_lamps.rect()).subtracted(visible);
-    QPainter painter(&m_lamps);
+    const QRegion lost = QRegion(rect()).subtracted(visible);
+    QPainter painter(&m_lamps); // in layout pixels, scaled to the device pixels held
     painter.setCompositionMode(QPainter::CompositionMode_Clear);
     for (const QRect &r : lost)
         painter.fillRect(r, Qt::transparent);
@@ -44,16 +51,20 @@ void LampLayer::keepOnly(const QRect &visible)
 
 QColor LampLayer::lampColourAt(QPoint point) const
 {
-    if (m_lamps.isNull() || !m_lamps.rect().contains(point))
+    if (m_lamps.isNull() || !rect().contains(point))
         return Qt::transparent;
-    return m_lamps.pixelColor(point);
+    // The device pixel under the middle of the layout pixel.
+    const qreal ratio = m_lamps.devicePixelRatio();
+    const QPoint device(int(std::floor((point.x() + 0.5) * ratio)),
+                        int(std::floor((point.y() + 0.5) * ratio)));
+    return m_lamps.pixelColor(device);
 }
 
-void LampLayer::paintEvent(QPaintEvent *event)
+void LampLayer::paintEvent(QPaintEvent *)
 {
     if (m_lamps.isNull())
         return;
+    // Whole, at its own density; the painter keeps to the region being painted.
     QPainter painter(this);
-    const QRect r = event->rect();
-    painter.drawImage(r, m_lamps, r);
+    painter.drawImage(QPoint(0, 0), m_lamps);
 }

@@ -25,12 +25,13 @@ public:
     // Forgets the lamp pixels outside `visible` (in this layer's coordinates).
     void keepOnly(const QRect &visible);
 
-    // What the layer holds at a point: transparent where no lamp covers it.
+    // What the layer holds at a point (the device pixel under its middle): transparent where no
+    // lamp covers it.
     QColor lampColourAt(QPoint point) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QImage m_lamps; // allocated on the first lamp
+    QImage m_lamps; // in device pixels, allocated on the first lamp
 };

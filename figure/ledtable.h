@@ -3,7 +3,8 @@
 #include <array>
 #include <cstdint>
 
-// Where the eight LEDs sit on the tree picture and how they look.
+// Where the eight LEDs sit on the tree picture and how they look: the one table the window,
+// the image generator, the tests and the tools all read.
 // Positions are in the lamp layer's coordinates, whose origin lies 8 pixels above the picture's.
 
 struct RgbTriple {
@@ -41,6 +42,7 @@ struct LampRect {
 };
 
 inline constexpr int LampSize = 15;
+inline constexpr int PictureTopInLampLayer = 8;
 
 constexpr LampRect LampRectAt(LampPosition p)
 {
@@ -77,6 +79,25 @@ inline constexpr std::array<LedRow, LedCount> LedTable { {
     { LitColours::Red, { 273, 340 }, 0 },
     { LitColours::Yellow, { 475, 266 }, 4 },
     { LitColours::Red, { 503, 340 }, 0 },
+} };
+
+// The toggle buttons' glyphs, by index: each a disc of one colour. Even indexes are an LED's
+// dark look, the following odd index its lit look.
+inline constexpr int GlyphCount = 12;
+
+inline constexpr std::array<RgbTriple, GlyphCount> GlyphColours { {
+    { 100, 0, 0 }, // dark red
+    LitColours::Red,
+    { 255, 102, 0 }, // orange
+    { 255, 153, 51 }, // light orange
+    { 204, 204, 51 }, // olive
+    LitColours::Yellow,
+    { 153, 153, 153 }, // grey, standing in for white
+    { 232, 232, 232 }, // near white
+    { 0, 0, 153 }, // dark blue
+    LitColours::LightCyan,
+    { 0, 153, 0 }, // dark green
+    LitColours::Green,
 } };
 
 constexpr bool isLedIndex(std::int32_t value) { return value >= 0 && value < LedCount; }

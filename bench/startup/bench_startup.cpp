@@ -1,5 +1,7 @@
 // Time from process start to the first painted window, and peak memory, of Pinelume and of a
-// bare Qt window of the same size, run alternately. Needs an X display.
+// bare Qt window of the same size, run alternately, on a plain screen and again at a scale of
+// 2 (QT_SCALE_FACTOR), where Pinelume draws its picture with four times the pixels. Needs an
+// X display.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -24,7 +26,20 @@ struct Run {
     double rssMiB = 0;
 };
 
-bool startOnce(const char *program, const char *argument, Run &run)
+// This process's environment with QT_SCALE_FACTOR set to `scale`, or left out at 1.
+std::vector<std::string> environmentAt(int scale)
+{
+    std::vector<std::string> variables;
+    for (char **variable = environ; *variable; ++variable) {
+        if (std::strncmp(*variable, "QT_SCALE_FACTOR=", 16) != 0)
+            variables.emplace_back(*variable);
+    }
+    if (scale != 1)
+        variables.push_back("QT_SCALE_FACTOR=" + std::to_string(scale));
+    return variables;
+}
+
+bool startOnce(const char *program, const char *argument, int scale, Run &run)
 {
     int output[2];
     if (pipe(output) != 0)
@@ -37,9 +52,14 @@ bool startOnce(const char *program, const char *argument, Run &run)
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
     char *const argv[] = { const_cast<char *>(program), const_cast<char *>(argument), nullptr };
+    std::vector<std::string> variables = environmentAt(scale);
+    std::vector<char *> envp;
+    for (std::string &variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(output[1]);
     if (spawned != 0) {
@@ -88,17 +108,20 @@ int main(int argc, char *argv[])
         const char *name;
         std::string path;
         const char *argument;
+        int scale;
         std::vector<double> ms, rss;
     };
     Program programs[] = {
-        { "pinelume", pinelume, nullptr, {}, {} },
-        { "bare", bare, "--text", {}, {} },
-        { "bare without text", bare, nullptr, {}, {} },
+        { "pinelume", pinelume, nullptr, 1, {}, {} },
+        { "bare", bare, "--text", 1, {}, {} },
+        { "bare without text", bare, nullptr, 1, {}, {} },
+        { "pinelume 2x", pinelume, nullptr, 2, {}, {} },
+        { "bare 2x", bare, "--text", 2, {}, {} },
     };
     Run run;
     for (int i = -1; i < Runs; ++i) {
         for (Program &program : programs) {
-            if (!startOnce(program.path.c_str(), program.argument, run)) {
+            if (!startOnce(program.path.c_str(), program.argument, program.scale, run)) {
                 std::fprintf(stderr, "startup: %s did not paint (is there a display?)\n",
                              program.path.c_str());
                 return 1;
@@ -115,10 +138,15 @@ int main(int argc, char *argv[])
         std::printf("startup: %-18s %6.1f ms %6.1f MiB\n", program.name, median(program.ms),
                     median(program.rss));
     }
-    const double pMs = median(programs[0].ms), bMs = median(programs[1].ms);
-    const double pRss = median(programs[0].rss), bRss = median(programs[1].rss);
-    std::printf("startup: pinelume_ms=%.1f bare_ms=%.1f ratio=%.2f pinelume_rss_mib=%.1f "
-                "bare_rss_mib=%.1f rss_ratio=%.2f\n",
-                pMs, bMs, pMs / bMs, pRss, bRss, pRss / bRss);
+    // Pinelume against the bare window with text, at the same scale.
+    const auto compare = [](const char *label, const Program &ours, const Program &bare) {
+        const double pMs = median(ours.ms), bMs = median(bare.ms);
+        const double pRss = median(ours.rss), bRss = median(bare.rss);
+        std::printf("%s: pinelume_ms=%.1f bare_ms=%.1f ratio=%.2f pinelume_rss_mib=%.1f "
+                    "bare_rss_mib=%.1f rss_ratio=%.2f\n",
+                    label, pMs, bMs, pMs / bMs, pRss, bRss, pRss / bRss);
+    };
+    compare("startup", programs[0], programs[1]);
+    compare("startup-2x", programs[3], programs[4]);
     return 0;
 }

@@ -4,11 +4,13 @@
 #include "app/tree.h"
 #include "formfixture.h"
 #include "display/lamplayer.h"
+#include "lampgeometry.h"
 
 #include <QScrollBar>
 #include <QTest>
 
-// Lamps are checked on what the window shows: its client area grabbed as an image.
+// Lamps are checked on what the window shows: its client area grabbed as an image. CTest also
+// runs these at a scale of 2, where every point names the top-left of its 2 x 2 device pixels.
 class TestLamps : public QObject
 {
     Q_OBJECT
@@ -27,6 +29,7 @@ private slots:
 
 private:
     QColor shownAt(QPoint paintBoxPoint) const;
+    QColor pictureAt(QPoint paintBoxPoint) const;
     SpeedButton *button(int led) const;
     void click(int led, int times = 1);
 
@@ -52,6 +55,14 @@ QColor TestLamps::shownAt(QPoint paintBoxPoint) const
     return form->widget()->grab(QRect(clientPoint, QSize(1, 1))).toImage().pixelColor(0, 0);
 }
 
+// The picture's own pixel under a point of the lamp layer.
+QColor TestLamps::pictureAt(QPoint paintBoxPoint) const
+{
+    const QImage &picture = form->Tree->picture();
+    const QPoint onPicture = paintBoxPoint - QPoint(0, PictureTopInLampLayer);
+    return picture.pixelColor((QPointF(onPicture) * picture.devicePixelRatio()).toPoint());
+}
+
 SpeedButton *TestLamps::button(int led) const
 {
     return form->findChild<SpeedButton *>(QStringLiteral("SpeedButton%1").arg(led + 1));
@@ -66,31 +77,18 @@ void TestLamps::click(int led, int times)
 void TestLamps::twoClicksShowTheLitDiscAndGlyph_data()
 {
     QTest::addColumn<int>("led");
-    QTest::addColumn<QPoint>("position");
-    QTest::addColumn<QColor>("lit");
-    QTest::addColumn<int>("glyph");
-
-    const QColor green(0, 255, 0), yellow(255, 255, 51), red(255, 0, 0);
-    QTest::newRow("L0 white") << 0 << QPoint(390, 110) << QColor(255, 255, 255) << 7;
-    QTest::newRow("L1 green") << 1 << QPoint(353, 164) << green << 11;
-    QTest::newRow("L2 same green") << 2 << QPoint(426, 164) << green << 11;
-    QTest::newRow("L3 light cyan") << 3 << QPoint(390, 220) << QColor(102, 255, 255) << 9;
-    QTest::newRow("L4 yellow") << 4 << QPoint(314, 266) << yellow << 5;
-    QTest::newRow("L5 red") << 5 << QPoint(273, 340) << red << 1;
-    QTest::newRow("L6 same yellow") << 6 << QPoint(475, 266) << yellow << 5;
-    QTest::newRow("L7 same red") << 7 << QPoint(503, 340) << red << 1;
+    for (int led = 0; led < LedCount; ++led)
+        QTest::addRow("L%d", led) << led;
 }
 
 void TestLamps::twoClicksShowTheLitDiscAndGlyph()
 {
     QFETCH(int, led);
-    QFETCH(QPoint, position);
-    QFETCH(QColor, lit);
-    QFETCH(int, glyph);
 
     click(led, 2);
-    QCOMPARE(shownAt(position + QPoint(7, 7)), lit);
-    QCOMPARE(button(led)->glyph().toImage(), form->ImageList1->glyph(glyph).toImage());
+    QCOMPARE(shownAt(lampCentre(led)), litColour(led));
+    QCOMPARE(button(led)->glyph().toImage(),
+             form->ImageList1->glyph(LedTable[led].litGlyph()).toImage());
     // No other LED was touched.
     for (int other = 0; other < 8; ++other) {
         if (other != led)
@@ -101,28 +99,34 @@ void TestLamps::twoClicksShowTheLitDiscAndGlyph()
 
 void TestLamps::firstClickShowsTheDarkDiscAndGlyph()
 {
+    const QImage darkGlyph = form->ImageList1->glyph(LedTable[3].darkGlyph).toImage();
     click(3);
-    QCOMPARE(shownAt({ 397, 227 }), QColor(Qt::black));
-    QCOMPARE(button(3)->glyph().toImage(), form->ImageList1->glyph(8).toImage());
+    QCOMPARE(shownAt(lampCentre(3)), QColor(Qt::black));
+    QCOMPARE(button(3)->glyph().toImage(), darkGlyph);
     QCOMPARE(form->figure().LedDark[3], 1);
 
     click(3, 2); // a third click is dark again
-    QCOMPARE(shownAt({ 397, 227 }), QColor(Qt::black));
-    QCOMPARE(button(3)->glyph().toImage(), form->ImageList1->glyph(8).toImage());
+    QCOMPARE(shownAt(lampCentre(3)), QColor(Qt::black));
+    QCOMPARE(button(3)->glyph().toImage(), darkGlyph);
 }
 
 void TestLamps::discIsFifteenPixelsAcross()
 {
-    const QColor cyan(102, 255, 255);
+    const QColor cyan = litColour(3);
     click(3, 2);
-    // The disc fills 390..404 across its middle row and 220..234 down its middle column.
-    for (int x = 390; x <= 404; ++x)
-        QCOMPARE(shownAt({ x, 227 }), cyan);
-    for (int y = 220; y <= 234; ++y)
-        QCOMPARE(shownAt({ 397, y }), cyan);
-    for (QPoint outside : { QPoint(389, 227), QPoint(405, 227), QPoint(397, 219),
-                            QPoint(397, 235), QPoint(390, 220), QPoint(404, 234) })
-        QVERIFY2(shownAt(outside) != cyan, qPrintable(QString("%1,%2").arg(outside.x()).arg(outside.y())));
+    // The disc fills its square's whole middle row and middle column, and no pixel beyond.
+    const QPoint corner = lampCorner(3);
+    const QPoint centre = lampCentre(3);
+    for (int x = corner.x(); x < corner.x() + LampSize; ++x)
+        QCOMPARE(shownAt({ x, centre.y() }), cyan);
+    for (int y = corner.y(); y < corner.y() + LampSize; ++y)
+        QCOMPARE(shownAt({ centre.x(), y }), cyan);
+    const QPoint last = corner + QPoint(LampSize - 1, LampSize - 1);
+    for (QPoint outside : { QPoint(corner.x() - 1, centre.y()), QPoint(last.x() + 1, centre.y()),
+                            QPoint(centre.x(), corner.y() - 1), QPoint(centre.x(), last.y() + 1),
+                            corner, last })
+        QVERIFY2(shownAt(outside) != cyan,
+                 qPrintable(QString("%1,%2").arg(outside.x()).arg(outside.y())));
 }
 
 void TestLamps::lampsSurviveARepaintOfTheWindow()
@@ -131,7 +135,7 @@ void TestLamps::lampsSurviveARepaintOfTheWindow()
     form->repaint();
     form->widget()->update();
     QTest::qWait(20);
-    QCOMPARE(shownAt({ 280, 347 }), QColor(255, 0, 0));
+    QCOMPARE(shownAt(lampCentre(5)), litColour(5));
 }
 
 void TestLamps::pictureClickWipesLampsButNotGlyphsOrFlags()
@@ -142,27 +146,27 @@ void TestLamps::pictureClickWipesLampsButNotGlyphsOrFlags()
 
     QTest::mouseClick(form->Tree, Qt::LeftButton, {}, QPoint(100, 100));
 
-    const QImage &picture = form->Tree->picture();
-    QCOMPARE(shownAt({ 280, 347 }), picture.pixelColor(280, 347 - 8));
-    QCOMPARE(shownAt({ 510, 347 }), picture.pixelColor(510, 347 - 8));
+    QCOMPARE(shownAt(lampCentre(5)), pictureAt(lampCentre(5)));
+    QCOMPARE(shownAt(lampCentre(7)), pictureAt(lampCentre(7)));
     QCOMPARE(button(5)->glyph().toImage(), glyphBefore);
     QCOMPARE(form->figure().LedDark[7], 1);
 
     click(7); // goes on from its flag: lit next
-    QCOMPARE(shownAt({ 510, 347 }), QColor(255, 0, 0));
+    QCOMPARE(shownAt(lampCentre(7)), litColour(7));
 }
 
 void TestLamps::lampsThatLeaveTheVisibleAreaAreGone()
 {
-    click(4, 2); // yellow at 314,266: stays visible in a 500 x 300 client area
-    click(5, 2); // red at 273,340: falls outside it
+    click(4, 2); // L4 stays visible in a 500 x 300 client area
+    click(5, 2); // L5 falls outside it
+    QVERIFY(lampCentre(4).y() < 300 && lampCentre(5).y() > 300);
     form->resize(500, 300);
     QTest::qWait(0);
     form->resize(640, 484);
     QTest::qWait(0);
 
-    QCOMPARE(shownAt({ 321, 273 }), QColor(255, 255, 51));
-    QCOMPARE(shownAt({ 280, 347 }), form->Tree->picture().pixelColor(280, 347 - 8));
+    QCOMPARE(shownAt(lampCentre(4)), litColour(4));
+    QCOMPARE(shownAt(lampCentre(5)), pictureAt(lampCentre(5)));
 
     // Scrolling a lamp out of view and back loses it too.
     form->resize(200, 150);
@@ -171,7 +175,7 @@ void TestLamps::lampsThatLeaveTheVisibleAreaAreGone()
     form->horizontalScrollBar()->setValue(0);
     form->resize(640, 484);
     QTest::qWait(0);
-    QCOMPARE(shownAt({ 321, 273 }), form->Tree->picture().pixelColor(321, 273 - 8));
+    QCOMPARE(shownAt(lampCentre(4)), pictureAt(lampCentre(4)));
 }
 
 QTEST_MAIN(TestLamps)

@@ -2,6 +2,7 @@
 #include "app/tree.h"
 #include "formfixture.h"
 #include "display/lamplayer.h"
+#include "lampgeometry.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,8 +58,7 @@ void TestPlayback::enterFigure(int frames, int delay, const QStringList &order)
 
 QColor TestPlayback::lampAt(int led) const
 {
-    const LampPosition p = LedTable[led].position;
-    return form->PaintBox1->lampColourAt(QPoint(p.x + 7, p.y + 7));
+    return form->PaintBox1->lampColourAt(lampCentre(led));
 }
 
 void TestPlayback::playsTheOrderAndEndsLit()
@@ -70,9 +70,9 @@ void TestPlayback::playsTheOrderAndEndsLit()
     QVERIFY(form->isPlaying());
     QTRY_VERIFY_WITH_TIMEOUT(!form->isPlaying(), 10000);
 
-    QCOMPARE(lampAt(5), QColor(255, 0, 0));
-    QCOMPARE(lampAt(7), QColor(255, 0, 0));
-    QCOMPARE(lampAt(3), QColor(102, 255, 255));
+    QCOMPARE(lampAt(5), litColour(5));
+    QCOMPARE(lampAt(7), litColour(7));
+    QCOMPARE(lampAt(3), litColour(3));
     QCOMPARE(lampAt(0), QColor(Qt::transparent)); // not in the order: never drawn
 
     FigureState expected = before;

@@ -130,13 +130,13 @@ void TestPlaySchedule::stepsCarryTheLampAndColourOfTheirLed()
 
     const PlaySchedule schedule = schedulePlayback(state);
 
-    const LampRect white { 390, 110, 405, 125 };
-    const LampRect yellow { 314, 266, 329, 281 };
+    const LampRect white = LampRectAt(LedTable[0].position);
+    const LampRect yellow = LampRectAt(LedTable[4].position);
     const std::vector<PlayStep> expected {
         { white, 0x00000000u, 0 },
-        { white, 0x00FFFFFFu, 25 },
+        { white, ColorOf(LedTable[0].lit), 25 },
         { yellow, 0x00000000u, 50 },
-        { yellow, 0x0033FFFFu, 75 },
+        { yellow, ColorOf(LedTable[4].lit), 75 },
     };
     QCOMPARE(schedule.stepCount(), std::int64_t(expected.size()));
     for (std::size_t i = 0; i < expected.size(); ++i)

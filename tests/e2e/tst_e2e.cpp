@@ -1,5 +1,8 @@
 #include "xsession.h"
 
+#include "display/ledcolour.h"
+#include "figure/ledtable.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -8,6 +11,7 @@
 #include <QThread>
 
 #include <sys/stat.h>
+#include <cmath>
 
 namespace {
 
@@ -23,10 +27,13 @@ const QPoint testButton(544, 420);
 const QPoint resetButton(324, 420);
 const QPoint pictureSpot(560, 60);
 
-const QPoint lamp5(273 - 8 + 7, 340 - 8 + 7);
-const QPoint lamp7(503 - 8 + 7, 340 - 8 + 7);
-const QColor red(255, 0, 0);
+const QPoint lamp5 = XSession::lampCentre(5);
+const QPoint lamp7 = XSession::lampCentre(7);
+const QColor red = qColorOf(LedTable[5].lit);
 const QColor black(0, 0, 0);
+// The glyphs of L5 and of L0 dark.
+const QColor darkRed = qColorOf(GlyphColours[LedTable[5].darkGlyph]);
+const QColor grey = qColorOf(GlyphColours[LedTable[0].darkGlyph]);
 
 // How many pixels of one exact colour show inside a toggle button.
 int pixelsOnButton(const QImage &screen, QPoint origin, int led, const QColor &colour)
@@ -97,6 +104,8 @@ private slots:
     void figureOpenedFromTheCommandLineSavesTheSameBytes();
     void fileWithoutFigureShowsTheBoxAndKeepsTheStartValues();
     void copyLeavesTheLineOnTheXClipboard();
+    void litLampShowsAtItsPlaceWhenScaled_data();
+    void litLampShowsAtItsPlaceWhenScaled();
 
 private:
     void waitUntil(const QElapsedTimer &clock, int ms);
@@ -143,7 +152,7 @@ void TestEndToEnd::toggleShowsLampOnTreeAndGlyphOnButton()
     session->click(toggle(5));
     QTRY_COMPARE(session->colourAt(lamp5), black);
     QImage screen = session->screenshot();
-    QVERIFY(pixelsOnButton(screen, session->clientOrigin(), 5, QColor(100, 0, 0)) >= 100);
+    QVERIFY(pixelsOnButton(screen, session->clientOrigin(), 5, darkRed) >= 100);
 
     session->click(toggle(5));
     QTRY_COMPARE(session->colourAt(lamp5), red);
@@ -155,7 +164,7 @@ void TestEndToEnd::toggleShowsLampOnTreeAndGlyphOnButton()
     QVERIFY(screen.pixelColor(origin + lamp5 + QPoint(8, 0)) != red);
     QVERIFY(screen.pixelColor(origin + lamp5 + QPoint(-8, 0)) != red);
     QVERIFY(pixelsOnButton(screen, origin, 5, red) >= 100);
-    QCOMPARE(pixelsOnButton(screen, origin, 5, QColor(100, 0, 0)), 0);
+    QCOMPARE(pixelsOnButton(screen, origin, 5, darkRed), 0);
     QVERIFY(session->colourAt(lamp7) != red);
 
     // A click on the picture wipes the lamp; the glyph stays.
@@ -219,12 +228,12 @@ void TestEndToEnd::playbackShowsEachStepOnTimeAndIgnoresClicks()
     waitUntil(clock, 4 * Delay + 500);
     QCOMPARE(session->colourAt(lamp5), red);
     const QImage screen = session->screenshot();
-    QCOMPARE(pixelsOnButton(screen, session->clientOrigin(), 0, QColor(153, 153, 153)), 0);
+    QCOMPARE(pixelsOnButton(screen, session->clientOrigin(), 0, grey), 0);
 
     // Afterwards the window answers again.
     session->click(toggle(0));
     QTRY_VERIFY(pixelsOnButton(session->screenshot(), session->clientOrigin(), 0,
-                               QColor(153, 153, 153)) >= 100);
+                               grey) >= 100);
 }
 
 void TestEndToEnd::escapeStopsALongPlayback()
@@ -239,7 +248,7 @@ void TestEndToEnd::escapeStopsALongPlayback()
     session->key("Escape");
     session->click(toggle(0));
     QTRY_VERIFY(pixelsOnButton(session->screenshot(), session->clientOrigin(), 0,
-                               QColor(153, 153, 153)) >= 100);
+                               grey) >= 100);
     QCOMPARE(session->colourAt(lamp5), black); // stopped where it was
 }
 
@@ -326,6 +335,54 @@ void TestEndToEnd::copyLeavesTheLineOnTheXClipboard()
     for (const char *key : { "Down", "Down", "Down", "Return" })
         session->key(key);
     QTRY_COMPARE(xClipboard(), QString("SomeOne (3,5,8,8,8,8,8,8,8,8);     //Copied"));
+}
+
+void TestEndToEnd::litLampShowsAtItsPlaceWhenScaled_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("2x") << 2.0;
+    QTest::newRow("1.5x") << 1.5;
+}
+
+// On a dense screen the lamp is a round disc of device pixels where the 1x lamp is.
+void TestEndToEnd::litLampShowsAtItsPlaceWhenScaled()
+{
+    QFETCH(qreal, scale);
+    delete session;
+    session = new XSession(QStringLiteral(PINELUME_EXECUTABLE),
+                           QStringLiteral(XDOTOOL_EXECUTABLE), scale);
+    QVERIFY2(session->start(dir.path()), "the Pinelume window did not show");
+
+    const int led = 3;
+    const QColor lit = qColorOf(LedTable[led].lit);
+    session->click(toggle(led));
+    session->click(toggle(led));
+    QTRY_COMPARE(session->colourAt(XSession::lampCentre(led)), lit);
+
+    // The lamp's square in the client area, in screen pixels.
+    const QPointF corner = XSession::lampCentre(led) - QPoint(LampSize / 2, LampSize / 2);
+    const QRectF spot(session->clientOrigin() + corner * scale, QSizeF(LampSize, LampSize) * scale);
+    const QImage screen = session->screenshot();
+    QRect disc;
+    const QRect search = spot.toAlignedRect().adjusted(-4, -4, 4, 4);
+    for (int y = search.top(); y <= search.bottom(); ++y) {
+        for (int x = search.left(); x <= search.right(); ++x) {
+            if (screen.pixelColor(x, y) == lit)
+                disc |= QRect(x, y, 1, 1);
+        }
+    }
+    const QString found = QStringLiteral("disc at %1,%2 %3x%4, its place at %5,%6")
+                              .arg(disc.x()).arg(disc.y()).arg(disc.width()).arg(disc.height())
+                              .arg(spot.x()).arg(spot.y());
+    QCOMPARE(disc.width(), disc.height());
+    QVERIFY2(std::abs(QRectF(disc).center().x() - spot.center().x()) <= 0.5, qPrintable(found));
+    QVERIFY2(std::abs(QRectF(disc).center().y() - spot.center().y()) <= 0.5, qPrintable(found));
+    if (scale == 2) {
+        QCOMPARE(disc, spot.toRect());
+        // Filled across its middle row, all 30 pixels.
+        for (int x = disc.left(); x <= disc.right(); ++x)
+            QCOMPARE(screen.pixelColor(x, disc.center().y()), lit);
+    }
 }
 
 QTEST_MAIN(TestEndToEnd)

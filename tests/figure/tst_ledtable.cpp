@@ -12,6 +12,7 @@ private slots:
     void colorOf();
     void lampRectIsFifteenPixelsFromItsPosition();
     void litGlyphFollowsDarkGlyph();
+    void everyLampHasASquareOfItsOwnOnTheLayer();
     void resetEmptiesEveryStepAndMatchesTheFields();
 };
 
@@ -48,6 +49,20 @@ void TestLedTable::litGlyphFollowsDarkGlyph()
     for (const LedRow &row : LedTable) {
         QCOMPARE(row.darkGlyph % 2, 0);
         QCOMPARE(row.litGlyph(), row.darkGlyph + 1);
+    }
+}
+
+void TestLedTable::everyLampHasASquareOfItsOwnOnTheLayer()
+{
+    for (int led = 0; led < LedCount; ++led) {
+        const LampRect a = LampRectAt(LedTable[led].position);
+        QVERIFY(a.x1 >= 0 && a.y1 >= PictureTopInLampLayer && a.x2 <= 640 && a.y2 <= 480);
+        QVERIFY(LedTable[led].litGlyph() < GlyphCount);
+        for (int other = led + 1; other < LedCount; ++other) {
+            const LampRect b = LampRectAt(LedTable[other].position);
+            const bool apart = a.x2 <= b.x1 || b.x2 <= a.x1 || a.y2 <= b.y1 || b.y2 <= a.y1;
+            QVERIFY2(apart, qPrintable(QStringLiteral("L%1 and L%2").arg(led).arg(other)));
+        }
     }
 }
 

@@ -1,18 +1,34 @@
+#include "display/ledcolour.h"
+#include "figure/ledtable.h"
+
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
-#include <memory>
+#include <cstring>
 
 namespace {
 
-QImage committedImage(const QString &name)
+QString imagePath(const QString &name)
 {
-    return QImage(QDir(QStringLiteral(PINELUME_RESOURCES_DIR)).filePath(name));
+    return QDir(QStringLiteral(PINELUME_IMAGES_DIR)).filePath(name);
+}
+
+QString atScale(const QString &name, int scale)
+{
+    if (scale == 1)
+        return name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return name.left(dot) + QStringLiteral("@%1x").arg(scale) + name.mid(dot);
+}
+
+QImage drawnImage(const QString &name, int scale = 1)
+{
+    return QImage(imagePath(atScale(name, scale)));
 }
 
 // The background is pure black; anything this dark is background or an edge blended into it.
@@ -40,6 +56,28 @@ QString firstNonFoliagePixel(const QImage &picture, const QRect &square)
     return {};
 }
 
+// A square of the picture given in picture pixels, in the pixels of the picture at `scale`.
+QRect scaled(const QRect &square, int scale)
+{
+    return QRect(square.topLeft() * scale, square.size() * scale);
+}
+
+template<typename T>
+T readLittleEndian(const QByteArray &bytes, int at)
+{
+    T value;
+    std::memcpy(&value, bytes.constData() + at, sizeof value);
+    return qFromLittleEndian(value);
+}
+
+QList<int> iconSizes()
+{
+    QList<int> sizes;
+    for (const QString &size : QStringLiteral(PINELUME_ICON_SIZES).split(QLatin1Char(',')))
+        sizes << size.toInt();
+    return sizes;
+}
+
 } // namespace
 
 class TestImages : public QObject
@@ -47,7 +85,10 @@ class TestImages : public QObject
     Q_OBJECT
 
 private slots:
-    void treeIsOpaqueAndFullSize();
+    void pictureIsOpaqueAndFullSize_data();
+    void pictureIsOpaqueAndFullSize();
+    void pictureCanBeShownInPlace_data();
+    void pictureCanBeShownInPlace();
     void lampSquareLiesOnFoliage_data();
     void lampSquareLiesOnFoliage();
     void squareOffTheFoliageIsCaught_data();
@@ -56,186 +97,218 @@ private slots:
     void labelAreaIsBlack();
     void glyphIsOneSolidDisc_data();
     void glyphIsOneSolidDisc();
-    void iconIsSmallAndSixteenColour();
-    void generatorDrawsTheCommittedImages_data();
-    void generatorDrawsTheCommittedImages();
-
-private:
-    const QTemporaryDir &generatedImages();
-
-    std::unique_ptr<QTemporaryDir> m_generated;
+    void iconIsDrawnAtItsSize_data();
+    void iconIsDrawnAtItsSize();
 };
 
-void TestImages::treeIsOpaqueAndFullSize()
+void TestImages::pictureIsOpaqueAndFullSize_data()
 {
-    const QImage tree = committedImage(QStringLiteral("tree.bmp"));
-    QCOMPARE(tree.size(), QSize(640, 480));
+    QTest::addColumn<int>("scale");
+    QTest::newRow("1x") << 1;
+    QTest::newRow("2x") << 2;
+}
+
+void TestImages::pictureIsOpaqueAndFullSize()
+{
+    QFETCH(int, scale);
+    const QImage tree = drawnImage(QStringLiteral("tree.bmp"), scale);
+    QCOMPARE(tree.size(), QSize(640, 480) * scale);
     QVERIFY(!tree.hasAlphaChannel());
+}
+
+void TestImages::pictureCanBeShownInPlace_data()
+{
+    pictureIsOpaqueAndFullSize_data();
+}
+
+// 32 bits a pixel, rows top-down, the pixels at a multiple of four bytes into a file whose size
+// is one too: the layout the window shows straight from its resources.
+void TestImages::pictureCanBeShownInPlace()
+{
+    QFETCH(int, scale);
+    QFile file(imagePath(atScale(QStringLiteral("tree.bmp"), scale)));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.size() >= 54);
+    QVERIFY(bytes.startsWith("BM"));
+    QCOMPARE(readLittleEndian<quint16>(bytes, 28), quint16(32));
+    QCOMPARE(readLittleEndian<quint32>(bytes, 30), quint32(0)); // not compressed
+    QCOMPARE(readLittleEndian<qint32>(bytes, 22), -480 * scale); // top-down
+    const quint32 offset = readLittleEndian<quint32>(bytes, 10);
+    QCOMPARE(offset % 4, quint32(0));
+    QCOMPARE(bytes.size() % 4, 0);
+    QCOMPARE(qint64(bytes.size()), offset + qint64(640) * 480 * 4 * scale * scale);
+
+    // Any bitmap decoder reads the same pixels as the view over the file's bytes; Qt's also
+    // takes the density from the "@2x" in the name.
+    QImage inPlace(reinterpret_cast<const uchar *>(bytes.constData()) + offset, 640 * scale,
+                   480 * scale, QImage::Format_RGB32);
+    inPlace.setDevicePixelRatio(scale);
+    QCOMPARE(QImage(file.fileName()).convertToFormat(QImage::Format_RGB32), inPlace);
 }
 
 void TestImages::lampSquareLiesOnFoliage_data()
 {
-    QTest::addColumn<QPoint>("topLeft");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QRect>("square");
 
-    QTest::newRow("L0 below the tip") << QPoint(390, 102);
-    QTest::newRow("L1 second tier, left") << QPoint(353, 156);
-    QTest::newRow("L2 second tier, right") << QPoint(426, 156);
-    QTest::newRow("L3 third tier, middle") << QPoint(390, 212);
-    QTest::newRow("L4 fourth tier, left") << QPoint(314, 258);
-    QTest::newRow("L5 bottom tier, far left") << QPoint(273, 332);
-    QTest::newRow("L6 fourth tier, far right") << QPoint(475, 258);
-    QTest::newRow("L7 bottom tier, far right") << QPoint(503, 332);
+    for (int scale : { 1, 2 }) {
+        for (int led = 0; led < LedCount; ++led) {
+            const LampRect lamp = LampRectAt(LedTable[led].position);
+            const QRect onPicture(QPoint(lamp.x1, lamp.y1 - PictureTopInLampLayer),
+                                  QPoint(lamp.x2 - 1, lamp.y2 - 1 - PictureTopInLampLayer));
+            QTest::addRow("L%d at %dx", led, scale) << scale << scaled(onPicture, scale);
+        }
+    }
 }
 
 void TestImages::lampSquareLiesOnFoliage()
 {
-    QFETCH(QPoint, topLeft);
-    const QImage tree = committedImage(QStringLiteral("tree.bmp"));
+    QFETCH(int, scale);
+    QFETCH(QRect, square);
+    const QImage tree = drawnImage(QStringLiteral("tree.bmp"), scale);
     QVERIFY(!tree.isNull());
-    const QString fault = firstNonFoliagePixel(tree, QRect(topLeft, QSize(15, 15)));
+    const QString fault = firstNonFoliagePixel(tree, square);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 // The foliage check has to see the tree's edge and the trunk, or the test above proves nothing.
 void TestImages::squareOffTheFoliageIsCaught_data()
 {
-    QTest::addColumn<QPoint>("topLeft");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QRect>("square");
 
-    QTest::newRow("straddling the left edge of the bottom tier") << QPoint(226, 360);
-    QTest::newRow("beside the tip") << QPoint(405, 80);
-    QTest::newRow("on the trunk") << QPoint(386, 400);
+    for (int scale : { 1, 2 }) {
+        QTest::addRow("straddling the left edge of the bottom tier at %dx", scale)
+            << scale << scaled(QRect(226, 360, 15, 15), scale);
+        QTest::addRow("beside the tip at %dx", scale)
+            << scale << scaled(QRect(405, 80, 15, 15), scale);
+        QTest::addRow("on the trunk at %dx", scale)
+            << scale << scaled(QRect(386, 400, 15, 15), scale);
+    }
 }
 
 void TestImages::squareOffTheFoliageIsCaught()
 {
-    QFETCH(QPoint, topLeft);
-    const QImage tree = committedImage(QStringLiteral("tree.bmp"));
+    QFETCH(int, scale);
+    QFETCH(QRect, square);
+    const QImage tree = drawnImage(QStringLiteral("tree.bmp"), scale);
     QVERIFY(!tree.isNull());
-    QVERIFY(!firstNonFoliagePixel(tree, QRect(topLeft, QSize(15, 15))).isEmpty());
+    QVERIFY(!firstNonFoliagePixel(tree, square).isEmpty());
 }
 
 void TestImages::labelAreaIsBlack_data()
 {
+    QTest::addColumn<int>("scale");
     QTest::addColumn<QRect>("area");
 
-    QTest::newRow("left column under the controls") << QRect(0, 0, 130, 440);
-    QTest::newRow("left of the lower branches") << QRect(QPoint(96, 300), QPoint(230, 440));
+    for (int scale : { 1, 2 }) {
+        QTest::addRow("left column under the controls at %dx", scale)
+            << scale << scaled(QRect(0, 0, 130, 440), scale);
+        QTest::addRow("left of the lower branches at %dx", scale)
+            << scale << scaled(QRect(QPoint(96, 300), QPoint(230, 440)), scale);
+    }
 }
 
 void TestImages::labelAreaIsBlack()
 {
+    QFETCH(int, scale);
     QFETCH(QRect, area);
-    const QImage tree = committedImage(QStringLiteral("tree.bmp"));
+    const QImage tree = drawnImage(QStringLiteral("tree.bmp"), scale);
     QVERIFY(!tree.isNull());
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
             const QRgb pixel = tree.pixel(x, y);
+            const QString where = QStringLiteral("(%1,%2)").arg(x).arg(y);
             QVERIFY2(qRgb(qRed(pixel), qGreen(pixel), qBlue(pixel)) == qRgb(0, 0, 0),
-                     qPrintable(QStringLiteral("(%1,%2) is %3").arg(x).arg(y).arg(QColor(pixel).name())));
+                     qPrintable(where + " is " + QColor(pixel).name()));
         }
     }
 }
 
 void TestImages::glyphIsOneSolidDisc_data()
 {
+    QTest::addColumn<int>("scale");
     QTest::addColumn<int>("index");
-    QTest::addColumn<QColor>("colour");
 
-    QTest::newRow("0 dark red") << 0 << QColor(100, 0, 0);
-    QTest::newRow("1 red") << 1 << QColor(255, 0, 0);
-    QTest::newRow("2 orange") << 2 << QColor(255, 102, 0);
-    QTest::newRow("3 light orange") << 3 << QColor(255, 153, 51);
-    QTest::newRow("4 olive") << 4 << QColor(204, 204, 51);
-    QTest::newRow("5 yellow") << 5 << QColor(255, 255, 51);
-    QTest::newRow("6 grey") << 6 << QColor(153, 153, 153);
-    QTest::newRow("7 near white") << 7 << QColor(232, 232, 232);
-    QTest::newRow("8 dark blue") << 8 << QColor(0, 0, 153);
-    QTest::newRow("9 light cyan") << 9 << QColor(102, 255, 255);
-    QTest::newRow("10 dark green") << 10 << QColor(0, 153, 0);
-    QTest::newRow("11 green") << 11 << QColor(0, 255, 0);
+    for (int scale : { 1, 2 }) {
+        for (int index = 0; index < GlyphCount; ++index)
+            QTest::addRow("%d at %dx", index, scale) << scale << index;
+    }
 }
 
 void TestImages::glyphIsOneSolidDisc()
 {
+    QFETCH(int, scale);
     QFETCH(int, index);
-    QFETCH(QColor, colour);
+    const QColor colour = qColorOf(GlyphColours[index]);
+    const int cell = 16 * scale;
 
-    const QImage strip = committedImage(QStringLiteral("glyphs.png"));
-    QCOMPARE(strip.size(), QSize(192, 16));
+    const QImage strip = drawnImage(QStringLiteral("glyphs.png"), scale);
+    QCOMPARE(strip.size(), QSize(GlyphCount * cell, cell));
     QVERIFY(strip.hasAlphaChannel());
-    const QImage cell = strip.copy(index * 16, 0, 16, 16).convertToFormat(QImage::Format_ARGB32);
+    const QImage glyph =
+        strip.copy(index * cell, 0, cell, cell).convertToFormat(QImage::Format_ARGB32);
 
-    QCOMPARE(QColor::fromRgba(cell.pixel(7, 7)), colour);
-    for (const QPoint corner : { QPoint(0, 0), QPoint(15, 0), QPoint(0, 15), QPoint(15, 15) })
-        QCOMPARE(qAlpha(cell.pixel(corner)), 0);
+    QCOMPARE(QColor::fromRgba(glyph.pixel(cell / 2, cell / 2)), colour);
+    for (const QPoint corner : { QPoint(0, 0), QPoint(cell - 1, 0), QPoint(0, cell - 1),
+                                 QPoint(cell - 1, cell - 1) })
+        QCOMPARE(qAlpha(glyph.pixel(corner)), 0);
 
     // Every pixel is either the exact colour or fully transparent: nothing blended at the edge.
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            const QRgb pixel = cell.pixel(x, y);
+    for (int y = 0; y < cell; ++y) {
+        for (int x = 0; x < cell; ++x) {
+            const QRgb pixel = glyph.pixel(x, y);
             if (qAlpha(pixel) != 0)
                 QCOMPARE(QColor::fromRgba(pixel), colour);
         }
     }
 
     int across = 0;
-    for (int x = 0; x < 16; ++x)
-        across += qAlpha(cell.pixel(x, 7)) == 255 ? 1 : 0;
-    QVERIFY2(across >= 14 && across <= 16, qPrintable(QString::number(across)));
-}
+    for (int x = 0; x < cell; ++x)
+        across += qAlpha(glyph.pixel(x, cell / 2 - 1)) == 255 ? 1 : 0;
+    QVERIFY2(across >= 14 * scale && across <= cell, qPrintable(QString::number(across)));
 
-void TestImages::iconIsSmallAndSixteenColour()
-{
-    const QImage icon = committedImage(QStringLiteral("icon.png")).convertToFormat(QImage::Format_ARGB32);
-    QCOMPARE(icon.size(), QSize(32, 32));
-
-    QSet<QRgb> colours;
-    for (int y = 0; y < icon.height(); ++y) {
-        for (int x = 0; x < icon.width(); ++x)
-            colours.insert(icon.pixel(x, y));
+    // A denser glyph has an edge of its own, not the 1x one with bigger pixels.
+    if (scale > 1) {
+        const QImage single = drawnImage(QStringLiteral("glyphs.png"))
+                                  .copy(index * 16, 0, 16, 16)
+                                  .convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(glyph != single.scaled(cell, cell));
     }
-    QVERIFY2(colours.size() <= 16, qPrintable(QString::number(colours.size())));
-    // A tree with lights on a night sky needs a handful of colours; fewer means a blank icon.
-    QVERIFY2(colours.size() >= 6, qPrintable(QString::number(colours.size())));
 }
 
-const QTemporaryDir &TestImages::generatedImages()
+void TestImages::iconIsDrawnAtItsSize_data()
 {
-    if (!m_generated) {
-        m_generated = std::make_unique<QTemporaryDir>();
-        QProcess generator;
-        generator.start(QStringLiteral(PINELUME_IMAGEGEN), { m_generated->path() });
-        // Generous: a sanitizer build on a busy machine is slow, and only a hang should fail here.
-        if (!generator.waitForFinished(300000) || generator.exitStatus() != QProcess::NormalExit
-            || generator.exitCode() != 0) {
-            qWarning("generator failed: %s", generator.readAllStandardError().constData());
+    QTest::addColumn<int>("size");
+    for (int size : iconSizes())
+        QTest::addRow("%d", size) << size;
+}
+
+void TestImages::iconIsDrawnAtItsSize()
+{
+    QFETCH(int, size);
+    const QImage icon = QImage(imagePath(QStringLiteral("icons/%1.png").arg(size)))
+                            .convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(icon.size(), QSize(size, size));
+
+    // A tree with lights on a night sky, the sky filling the square.
+    QSet<QRgb> colours;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const QRgb pixel = icon.pixel(x, y);
+            QVERIFY2(qAlpha(pixel) == 255, qPrintable(QStringLiteral("(%1,%2)").arg(x).arg(y)));
+            colours.insert(pixel);
         }
     }
-    return *m_generated;
-}
-
-void TestImages::generatorDrawsTheCommittedImages_data()
-{
-    QTest::addColumn<QString>("name");
-
-    QTest::newRow("tree") << QStringLiteral("tree.bmp");
-    QTest::newRow("glyphs") << QStringLiteral("glyphs.png");
-    QTest::newRow("icon") << QStringLiteral("icon.png");
-}
-
-void TestImages::generatorDrawsTheCommittedImages()
-{
-    QFETCH(QString, name);
-    const QTemporaryDir &scratch = generatedImages();
-    QVERIFY(scratch.isValid());
-
-    const QImage generated(QDir(scratch.path()).filePath(name));
-    const QImage committed = committedImage(name);
-    QVERIFY2(!generated.isNull(), "the generator did not write this image");
-    QVERIFY(!committed.isNull());
-    // Compared decoded, so a different PNG encoder setting does not count as drift.
-    QCOMPARE(generated.convertToFormat(QImage::Format_ARGB32),
-             committed.convertToFormat(QImage::Format_ARGB32));
+    // A handful of colours at least; fewer means a blank icon. The small sizes are drawn pixel
+    // by pixel in sixteen colours, so nothing blurs them.
+    QVERIFY2(colours.size() >= 6, qPrintable(QString::number(colours.size())));
+    if (size <= 32)
+        QVERIFY2(colours.size() <= 16, qPrintable(QString::number(colours.size())));
+    const QColor sky(22, 28, 62);
+    QCOMPARE(icon.pixelColor(0, 0), sky);
+    QCOMPARE(icon.pixelColor(size - 1, 0), sky);
 }
 
 QTEST_GUILESS_MAIN(TestImages)

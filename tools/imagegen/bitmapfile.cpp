@@ -9,6 +9,10 @@ namespace {
 
 constexpr int FileHeaderSize = 14;
 constexpr int InfoHeaderSize = 40;
+// The pixels start on a 4-byte boundary of the file, two bytes after the headers, and fill
+// the rest of it; kept whole in an array of 4-byte aligned entries, they can be shown in place.
+constexpr int DataOffset = 56;
+static_assert(DataOffset >= FileHeaderSize + InfoHeaderSize && DataOffset % 4 == 0);
 
 template<typename T>
 void put(QByteArray &out, qsizetype at, T value)
@@ -24,7 +28,7 @@ bool writeTopDownBitmap(const QImage &image, const QString &path)
     const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
     const qint32 width = pixels.width();
     const qint32 height = pixels.height();
-    const qint32 dataOffset = FileHeaderSize + InfoHeaderSize;
+    const qint32 dataOffset = DataOffset;
     const qint32 dataSize = width * height * 4;
 
     QByteArray out(dataOffset + dataSize, '\0');

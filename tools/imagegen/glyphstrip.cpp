@@ -1,55 +1,46 @@
 #include "glyphstrip.h"
 
-#include <QColor>
-
-#include <array>
+#include "display/ledcolour.h"
 
 namespace {
 
-struct GlyphLook {
-    QColor colour;
-    bool fillsCell; // the grey pair stands in for a white LED and is drawn a pixel wider
-};
-
-const std::array<GlyphLook, GlyphCount> Glyphs { {
-    { QColor(100, 0, 0), false }, // dark red
-    { QColor(255, 0, 0), false }, // red
-    { QColor(255, 102, 0), false }, // orange
-    { QColor(255, 153, 51), false }, // light orange
-    { QColor(204, 204, 51), false }, // olive
-    { QColor(255, 255, 51), false }, // yellow
-    { QColor(153, 153, 153), true }, // grey
-    { QColor(232, 232, 232), true }, // near white
-    { QColor(0, 0, 153), false }, // dark blue
-    { QColor(102, 255, 255), false }, // light cyan
-    { QColor(0, 153, 0), false }, // dark green
-    { QColor(0, 255, 0), false }, // green
-} };
+// The grey pair stands in for the white LED and is drawn a pixel wider.
+bool standsInForWhite(int glyph)
+{
+    for (const LedRow &row : LedTable) {
+        if (ColorOf(row.lit) == ColorOf(LitColours::White) && glyph / 2 == row.darkGlyph / 2)
+            return true;
+    }
+    return false;
+}
 
 // Set pixel by pixel rather than painted: no antialiasing may blend the colour, since the
-// window's tests look for these exact values on screen.
-void drawGlyphDisc(QImage &strip, int index, const GlyphLook &look)
+// window's tests look for these exact values on screen. A pixel belongs to the disc when its
+// centre does; at scale 1 the centres are the whole picture coordinates.
+void drawGlyphDisc(QImage &strip, int glyph, int scale)
 {
-    const double centre = look.fillsCell ? 7.5 : 7.0;
-    const double radius = look.fillsCell ? 8.0 : 7.5;
-    const QRgb inside = look.colour.rgba();
-    for (int y = 0; y < GlyphCell; ++y) {
-        for (int x = 0; x < GlyphCell; ++x) {
-            const double dx = x - centre;
-            const double dy = y - centre;
+    const bool wide = standsInForWhite(glyph);
+    const double centre = wide ? 7.5 : 7.0;
+    const double radius = wide ? 8.0 : 7.5;
+    const QRgb inside = qColorOf(GlyphColours[glyph]).rgba();
+    const int cell = GlyphCell * scale;
+    for (int y = 0; y < cell; ++y) {
+        for (int x = 0; x < cell; ++x) {
+            const double dx = (x + 0.5) / scale - 0.5 - centre;
+            const double dy = (y + 0.5) / scale - 0.5 - centre;
             if (dx * dx + dy * dy <= radius * radius)
-                strip.setPixel(index * GlyphCell + x, y, inside);
+                strip.setPixel(glyph * cell + x, y, inside);
         }
     }
 }
 
 } // namespace
 
-QImage drawGlyphStrip()
+QImage drawGlyphStrip(int scale)
 {
-    QImage strip(GlyphCell * GlyphCount, GlyphCell, QImage::Format_ARGB32);
+    QImage strip(GlyphCell * scale * GlyphCount, GlyphCell * scale, QImage::Format_ARGB32);
     strip.fill(Qt::transparent);
-    for (int i = 0; i < GlyphCount; ++i)
-        drawGlyphDisc(strip, i, Glyphs[i]);
+    for (int glyph = 0; glyph < GlyphCount; ++glyph)
+        drawGlyphDisc(strip, glyph, scale);
     return strip;
 }

@@ -2,9 +2,9 @@
 
 #include <QImage>
 
-// The twelve lamp glyphs side by side, each a 16 x 16 cell: a disc of one exact colour on
-// transparency. Even indexes are an LED's dark look, the following odd index its lit look.
+// The lamp glyphs side by side, each a cell of 16 x 16 picture pixels: a disc of one exact
+// colour of the LED table on transparency. `scale` is how many image pixels make one picture
+// pixel; each scale is drawn on its own grid, not enlarged from another.
 inline constexpr int GlyphCell = 16;
-inline constexpr int GlyphCount = 12;
 
-QImage drawGlyphStrip();
+QImage drawGlyphStrip(int scale = 1);

@@ -1,4 +1,4 @@
-// Writes Pinelume's images into the folder named on the command line.
+// Draws Pinelume's images into the folder named on the command line; the build runs it.
 // Everything is drawn from fixed seeds, so running it again gives the same pixels.
 
 #include "appicon.h"
@@ -35,13 +35,21 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
-    if (!folder.mkpath(QStringLiteral("."))) {
+    if (!folder.mkpath(QStringLiteral("icons"))) {
         std::fprintf(stderr, "pinelume_imagegen: cannot create %s\n", argv[1]);
         return 1;
     }
 
-    bool written = writeImage(folder, QStringLiteral("tree.bmp"), drawTreePicture());
-    written = writeImage(folder, QStringLiteral("glyphs.png"), drawGlyphStrip()) && written;
-    written = writeImage(folder, QStringLiteral("icon.png"), drawAppIcon()) && written;
+    // Screens at twice the density get their own pictures, named the way Qt looks for them.
+    bool written = true;
+    for (const int scale : { 1, 2 }) {
+        const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+        written = writeImage(folder, "tree" + suffix + ".bmp", drawTreePicture(scale)) && written;
+        written = writeImage(folder, "glyphs" + suffix + ".png", drawGlyphStrip(scale)) && written;
+    }
+    for (const int size : IconSizes) {
+        const QString name = QStringLiteral("icons/%1.png").arg(size);
+        written = writeImage(folder, name, drawAppIcon(size)) && written;
+    }
     return written ? 0 : 1;
 }

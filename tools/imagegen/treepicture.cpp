@@ -94,13 +94,15 @@ void paintGround(QPainter &painter, SeededRandom &random)
 
 } // namespace
 
-QImage drawTreePicture()
+QImage drawTreePicture(int scale)
 {
-    QImage picture(PictureWidth, PictureHeight, QImage::Format_RGB32);
+    QImage picture(PictureWidth * scale, PictureHeight * scale, QImage::Format_RGB32);
     SeededRandom random(20241224);
 
+    // Every scale draws the same shapes from the same random numbers, each on its own grid.
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
     paintBackground(painter);
     paintTrunk(painter, random);
 

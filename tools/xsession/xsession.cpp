@@ -1,5 +1,7 @@
 #include "xsession.h"
 
+#include "figure/ledtable.h"
+
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QPixmap>
@@ -8,12 +10,33 @@
 
 #include <xcb/xcb.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
-XSession::XSession(const QString &executable, const QString &xdotool)
-    : m_executable(executable), m_xdotool(xdotool)
+namespace {
+
+// The lamp layer lies 8 pixels left of and above the window's client area.
+constexpr QPoint LampLayerInClient(-8, -8);
+
+} // namespace
+
+XSession::XSession(const QString &executable, const QString &xdotool, qreal scale)
+    : m_executable(executable), m_xdotool(xdotool), m_scale(scale)
 {
+}
+
+QPoint XSession::lampCentre(int led)
+{
+    const LampPosition at = LedTable[led].position;
+    return LampLayerInClient + QPoint(at.x, at.y) + QPoint(LampSize / 2, LampSize / 2);
+}
+
+QPoint XSession::screenPoint(QPoint clientPoint) const
+{
+    return m_origin
+        + QPoint(int(std::floor((clientPoint.x() + 0.5) * m_scale)),
+                 int(std::floor((clientPoint.y() + 0.5) * m_scale)));
 }
 
 XSession::~XSession()
@@ -42,6 +65,11 @@ bool XSession::start(const QString &workingDirectory, const QStringList &argumen
 {
     m_program.setWorkingDirectory(workingDirectory);
     m_program.setProcessChannelMode(QProcess::ForwardedChannels);
+    if (m_scale != 1.0) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(m_scale));
+        m_program.setProcessEnvironment(environment);
+    }
     m_program.start(m_executable, arguments);
     if (!m_program.waitForStarted(10000))
         return false;
@@ -63,7 +91,7 @@ bool XSession::start(const QString &workingDirectory, const QStringList &argumen
         if (x >= 0 && y >= 0) {
             m_origin = QPoint(x, y);
             // Foliage behind the lamp of LED 3 shows once the picture is painted.
-            if (colourAt(QPoint(389, 219)) != QColor(Qt::black))
+            if (colourAt(lampCentre(3)) != QColor(Qt::black))
                 break;
         }
         QThread::msleep(50);
@@ -119,7 +147,7 @@ bool XSession::waitForExit(int timeoutMs)
 
 void XSession::click(QPoint clientPoint, int button)
 {
-    const QPoint p = m_origin + clientPoint;
+    const QPoint p = screenPoint(clientPoint);
     // No --sync: it waits for a motion that never comes when the pointer is already there.
     // The X server takes the move and the press in the order they are sent.
     xdotool({ "mousemove", QString::number(p.x()), QString::number(p.y()), "click",
@@ -149,7 +177,7 @@ QImage XSession::screenshot() const
 
 QColor XSession::colourAt(QPoint clientPoint) const
 {
-    const QPoint p = m_origin + clientPoint;
+    const QPoint p = screenPoint(clientPoint);
     return QGuiApplication::primaryScreen()->grabWindow(0, p.x(), p.y(), 1, 1).toImage().pixelColor(0, 0);
 }
 

@@ -8,10 +8,15 @@
 // Runs Pinelume in the current X display and works its window as a user would: the mouse
 // and the keyboard through xdotool, the eyes through screenshots of the screen. Used by the
 // end-to-end test and by the tool that takes the README's picture.
+//
+// With a `scale` other than 1 the program runs with that many screen pixels per layout pixel
+// (QT_SCALE_FACTOR). Points in the client area are always given in layout pixels; screenshots
+// and the client origin are in screen pixels.
 class XSession
 {
 public:
-    explicit XSession(const QString &executable, const QString &xdotool = QStringLiteral("xdotool"));
+    explicit XSession(const QString &executable, const QString &xdotool = QStringLiteral("xdotool"),
+                      qreal scale = 1.0);
     ~XSession();
 
     // Starts the program in `workingDirectory` with `arguments` and waits for its window;
@@ -34,6 +39,12 @@ public:
     // The colour at a client point on the screen now.
     QColor colourAt(QPoint clientPoint) const;
     QPoint clientOrigin() const { return m_origin; }
+    // The screen pixel under the middle of a client point.
+    QPoint screenPoint(QPoint clientPoint) const;
+    qreal scale() const { return m_scale; }
+
+    // The middle of LED `led`'s lamp, as a client point.
+    static QPoint lampCentre(int led);
 
     // Waits for a top-level window titled `title`; returns its id, or an empty string.
     QString waitForWindow(const QString &title, int timeoutMs = 10000) const;
@@ -45,6 +56,7 @@ private:
 
     QString m_executable;
     QString m_xdotool;
+    qreal m_scale;
     QProcess m_program;
     QString m_window;
     QPoint m_origin;
