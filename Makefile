@@ -61,8 +61,10 @@ test: test-deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure
 
+# The firmware benchmark runs the simulator harness of the tests, so the tests are configured in.
 bench: test-deps build
-	cmake $(BUILD) >/dev/null && cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@if [ -n "$$DISPLAY" ]; then sh bench/run-all.sh $(BUILD); \
 	else xvfb-run -a -s "-screen 0 2560x2048x24" sh bench/run-all.sh $(BUILD); fi
 

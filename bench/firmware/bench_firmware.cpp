@@ -2,6 +2,7 @@
 // simulated seconds of five figures, how fast the simulation runs, and how much flash the Red
 // figure's program takes.
 
+#include "tests/namedfigures.h"
 #include "firmwarebuild.h"
 #include "firmwarecheck.h"
 
@@ -17,17 +18,6 @@ namespace {
 
 constexpr std::int64_t WindowMs = 100000;
 constexpr double CyclesPerUs = double(AvrSimulator::CyclesPerMs) / 1000.0;
-
-NamedFigure figureOf(
-    std::int32_t frames, std::array<std::int32_t, 8> order, std::int32_t delayMs, std::string name)
-{
-    NamedFigure figure;
-    figure.figure.FrameCount = frames;
-    figure.figure.BlinkOrder = order;
-    figure.figure.DelayMs = delayMs;
-    figure.name = std::move(name);
-    return figure;
-}
 
 FirmwareImage build(const std::vector<NamedFigure> &figures)
 {
@@ -45,13 +35,13 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
 
-    const NamedFigure red = figureOf(3, { 5, 7, 8, 8, 8, 8, 8, 8 }, 200, "Red");
+    const NamedFigure red = namedFigure(3, { 5, 7, 8, 8, 8, 8, 8, 8 }, 200, "Red");
     const std::vector<NamedFigure> mix {
         red,
-        figureOf(2, { 0, 1, 2, 3, 4, 5, 6, 7 }, 25, "Star"),
-        figureOf(4, { 7, 6, 5, 4, 3, 2, 1, 0 }, 1, "Fast"),
-        figureOf(3, { 2, 2, 9, 6, -1, 2, 8, 6 }, 37, "Twice"),
-        figureOf(5, { 1, 3, 5, 8, 8, 8, 8, 8 }, 0, "No wait"),
+        namedFigure(2, { 0, 1, 2, 3, 4, 5, 6, 7 }, 25, "Star"),
+        namedFigure(4, { 7, 6, 5, 4, 3, 2, 1, 0 }, 1, "Fast"),
+        namedFigure(3, { 2, 2, 9, 6, -1, 2, 8, 6 }, 37, "Twice"),
+        namedFigure(5, { 1, 3, 5, 8, 8, 8, 8, 8 }, 0, "No wait"),
     };
     std::vector<FigureState> states;
     for (const NamedFigure &figure : mix)

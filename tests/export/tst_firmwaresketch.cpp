@@ -1,3 +1,4 @@
+#include "tests/namedfigures.h"
 #include "export/exportfile.h"
 #include "export/firmwaresketch.h"
 
@@ -6,22 +7,6 @@
 #include <QTest>
 
 namespace {
-
-NamedFigure figureOf(
-    std::int32_t frames, std::array<std::int32_t, 8> order, std::int32_t delayMs, std::string name)
-{
-    NamedFigure figure;
-    figure.figure.FrameCount = frames;
-    figure.figure.BlinkOrder = order;
-    figure.figure.DelayMs = delayMs;
-    figure.name = std::move(name);
-    return figure;
-}
-
-NamedFigure red()
-{
-    return figureOf(3, { 5, 7, 8, 8, 8, 8, 8, 8 }, 200, "Red");
-}
 
 // The message of the ExportError thrown, empty when none was.
 QString exportError(const std::vector<NamedFigure> &figures, const QString &path)
@@ -57,10 +42,10 @@ private slots:
 // Figures in order, each as the line Save writes; those that play nothing commented out.
 void TestFirmwareSketch::figuresPlayAsTheirSavedLines()
 {
-    const std::vector figures { red(), figureOf(0, { 5, 7, 8, 8, 8, 8, 8, 8 }, 200, "no frame"),
-        figureOf(3, { 8, -1, 100, 8, 8, 8, 8, 8 }, 50, "no LED"),
-        figureOf(2, { 1, 2, 8, 8, 8, 8, 8, 8 }, 0, "no wait"),
-        figureOf(-1, { 0, 1, 2, 3, 4, 5, 6, 7 }, -2147483647 - 1, "negative") };
+    const std::vector figures { redFigure(), namedFigure(0, { 5, 7, 8, 8, 8, 8, 8, 8 }, 200, "no frame"),
+        namedFigure(3, { 8, -1, 100, 8, 8, 8, 8, 8 }, 50, "no LED"),
+        namedFigure(2, { 1, 2, 8, 8, 8, 8, 8, 8 }, 0, "no wait"),
+        namedFigure(-1, { 0, 1, 2, 3, 4, 5, 6, 7 }, -2147483647 - 1, "negative") };
     const QByteArray sketch = QByteArray::fromStdString(firmwareSketch(figures));
 
     const QByteArray loopStart = "    do {\n        waited = 0;\n";
@@ -110,8 +95,8 @@ void TestFirmwareSketch::refusesNamesThatLeaveTheComment()
     QFETCH(QByteArray, name);
     QFETCH(QString, error);
 
-    const std::vector figures { red(),
-        figureOf(1, { 0, 8, 8, 8, 8, 8, 8, 8 }, 10, name.toStdString()) };
+    const std::vector figures { redFigure(),
+        namedFigure(1, { 0, 8, 8, 8, 8, 8, 8, 8 }, 10, name.toStdString()) };
     QString thrown;
     try {
         const std::string sketch = firmwareSketch(figures);
@@ -132,7 +117,7 @@ void TestFirmwareSketch::exportReplacesTheFileWhole()
     old.write(QByteArray(100000, 'x')); // longer than the sketch: nothing of it may stay
     old.close();
 
-    const std::vector figures { red() };
+    const std::vector figures { redFigure() };
     QCOMPARE(exportError(figures, path), QString());
     QCOMPARE(readBytes(path), QByteArray::fromStdString(firmwareSketch(figures)));
 }
@@ -147,12 +132,12 @@ void TestFirmwareSketch::failedExportWritesNothing()
     old.write("old");
     old.close();
 
-    QVERIFY(exportError({ red(), figureOf(1, { 0, 8, 8, 8, 8, 8, 8, 8 }, 10, "bad\\") }, path)
+    QVERIFY(exportError({ redFigure(), namedFigure(1, { 0, 8, 8, 8, 8, 8, 8, 8 }, 10, "bad\\") }, path)
                 .contains("figure 2"));
     QCOMPARE(readBytes(path), QByteArray("old"));
 
     const QString missing = dir.filePath("no such folder/Red.ino");
-    QCOMPARE(exportError({ red() }, missing),
+    QCOMPARE(exportError({ redFigure() }, missing),
         "Cannot write " + missing + ": no such folder, or not a valid file name");
     QVERIFY(!QFile::exists(missing));
 }

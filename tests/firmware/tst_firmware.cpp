@@ -1,6 +1,7 @@
 // The exported program, built with avr-gcc and run in simavr, switches every LED at the moment
 // the window's schedule gives it.
 
+#include "tests/namedfigures.h"
 #include "firmwarebuild.h"
 #include "firmwarecheck.h"
 
@@ -28,22 +29,6 @@ constexpr std::size_t TwoKiB = 2048;
 
 constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
-
-NamedFigure figureOf(
-    std::int32_t frames, std::array<std::int32_t, 8> order, std::int32_t delayMs, std::string name)
-{
-    NamedFigure figure;
-    figure.figure.FrameCount = frames;
-    figure.figure.BlinkOrder = order;
-    figure.figure.DelayMs = delayMs;
-    figure.name = std::move(name);
-    return figure;
-}
-
-NamedFigure red()
-{
-    return figureOf(3, { 5, 7, 8, 8, 8, 8, 8, 8 }, 200, "Red");
-}
 
 std::vector<FigureState> statesOf(const std::vector<NamedFigure> &figures)
 {
@@ -117,42 +102,42 @@ void TestFirmware::switchesEveryLedOnTime_data()
     QTest::addColumn<quint32>("startMs");
 
     const LedWiring d2ToD9;
-    const NamedFigure nothing = figureOf(0, { 5, 7, 8, 8, 8, 8, 8, 8 }, 200, "no frame");
-    const NamedFigure noLed = figureOf(3, { 8, -1, 100, Min, Max, 8, 8, 8 }, 50, "no LED");
+    const NamedFigure nothing = namedFigure(0, { 5, 7, 8, 8, 8, 8, 8, 8 }, 200, "no frame");
+    const NamedFigure noLed = namedFigure(3, { 8, -1, 100, Min, Max, 8, 8, 8 }, 50, "no LED");
     const NamedFigure negativeCount
-        = figureOf(-7, { 0, 1, 2, 3, 4, 5, 6, 7 }, 10, "negative count");
-    const NamedFigure everyLed = figureOf(2, { 0, 1, 2, 3, 4, 5, 6, 7 }, 25, "Every LED");
+        = namedFigure(-7, { 0, 1, 2, 3, 4, 5, 6, 7 }, 10, "negative count");
+    const NamedFigure everyLed = namedFigure(2, { 0, 1, 2, 3, 4, 5, 6, 7 }, 25, "Every LED");
     constexpr quint32 beforeWrap = std::numeric_limits<quint32>::max() - 49; // wraps 50 ms in
 
-    QTest::newRow("Red, the Overview's figure") << std::vector { red() } << d2ToD9 << quint32(0);
+    QTest::newRow("Red, the Overview's figure") << std::vector { redFigure() } << d2ToD9 << quint32(0);
     QTest::newRow("only figures that play nothing")
         << std::vector { nothing, noLed, negativeCount } << d2ToD9 << quint32(0);
     QTest::newRow("no figure at all") << std::vector<NamedFigure> {} << d2ToD9 << quint32(0);
     QTest::newRow("figures that play nothing between others")
-        << std::vector { nothing, red(), noLed, everyLed, nothing } << d2ToD9 << quint32(0);
+        << std::vector { nothing, redFigure(), noLed, everyLed, nothing } << d2ToD9 << quint32(0);
     QTest::newRow("negative and huge numbers")
-        << std::vector { figureOf(2, { Min, 6, Max, -1, 1, 100, 8, 9 }, 40, "odd slots"),
-               figureOf(1, { 3, 8, 8, 8, 8, 8, 8, 8 }, Min, "lowest delay"),
-               figureOf(Max, { 4, 2, 8, 8, 8, 8, 8, 8 }, -1, "no wait, endless frames"),
-               figureOf(Max, { 0, Min, 7, 8, 8, 8, 8, 8 }, 333, "endless frames") }
+        << std::vector { namedFigure(2, { Min, 6, Max, -1, 1, 100, 8, 9 }, 40, "odd slots"),
+               namedFigure(1, { 3, 8, 8, 8, 8, 8, 8, 8 }, Min, "lowest delay"),
+               namedFigure(Max, { 4, 2, 8, 8, 8, 8, 8, 8 }, -1, "no wait, endless frames"),
+               namedFigure(Max, { 0, Min, 7, 8, 8, 8, 8, 8 }, 333, "endless frames") }
         << d2ToD9 << quint32(0);
     QTest::newRow("the same LED in several slots")
-        << std::vector { figureOf(2, { 3, 3, 8, 3, 6, 3, 6, 3 }, 70, "threes and sixes") } << d2ToD9
+        << std::vector { namedFigure(2, { 3, 3, 8, 3, 6, 3, 6, 3 }, 70, "threes and sixes") } << d2ToD9
         << quint32(0);
     QTest::newRow("delays 0 and 1")
-        << std::vector { figureOf(3, { 0, 1, 2, 3, 4, 5, 6, 7 }, 1, "fastest"),
-               figureOf(5, { 1, 3, 5, 8, 8, 8, 8, 8 }, 0, "no wait"),
-               figureOf(1, { 3, 8, 8, 8, 8, 8, 8, 8 }, 1, "one tick") }
+        << std::vector { namedFigure(3, { 0, 1, 2, 3, 4, 5, 6, 7 }, 1, "fastest"),
+               namedFigure(5, { 1, 3, 5, 8, 8, 8, 8, 8 }, 0, "no wait"),
+               namedFigure(1, { 3, 8, 8, 8, 8, 8, 8, 8 }, 1, "one tick") }
         << d2ToD9 << quint32(0);
     QTest::newRow("waits across the wrap of the millisecond count")
-        << std::vector { red(), everyLed } << d2ToD9 << beforeWrap;
+        << std::vector { redFigure(), everyLed } << d2ToD9 << beforeWrap;
     QTest::newRow("waits across the sign bit of the millisecond count")
-        << std::vector { red(), everyLed } << d2ToD9 << quint32(0x7fffffffu - 49);
+        << std::vector { redFigure(), everyLed } << d2ToD9 << quint32(0x7fffffffu - 49);
     QTest::newRow("a wait of 2147483647 ms across the wrap")
-        << std::vector { figureOf(1, { 2, 8, 8, 8, 8, 8, 8, 8 }, Max, "longest wait"), red() }
+        << std::vector { namedFigure(1, { 2, 8, 8, 8, 8, 8, 8, 8 }, Max, "longest wait"), redFigure() }
         << d2ToD9 << beforeWrap;
     QTest::newRow("pins and polarity edited")
-        << std::vector { red(), everyLed }
+        << std::vector { redFigure(), everyLed }
         << LedWiring { { 14, 15, 16, 17, 18, 19, 13, 12 }, false } << quint32(0);
 
     for (const unsigned seed : { 1u, 2u, 3u, 4u, 5u, 6u }) {
@@ -193,17 +178,17 @@ void TestFirmware::buildsWithWarningsAsErrors_data()
 
     // Names that must stay inside their comment, and every kind of number.
     const std::vector<NamedFigure> everyKind {
-        red(),
-        figureOf(0, { 1, 8, 8, 8, 8, 8, 8, 8 }, 10, "*/ ends no comment here /*"),
-        figureOf(
+        redFigure(),
+        namedFigure(0, { 1, 8, 8, 8, 8, 8, 8, 8 }, 10, "*/ ends no comment here /*"),
+        namedFigure(
             1, { Min, Max, 0, 8, 8, 8, 8, 8 }, Max, "\xc3\x89toile // \"quoted\" ?\?= ?\?/ trail?"),
-        figureOf(Max, { 7, 6, 5, 4, 3, 2, 1, 0 }, Min, "a\\b"),
-        figureOf(Min, { 0, 1, 2, 3, 4, 5, 6, 7 }, 1, ""),
+        namedFigure(Max, { 7, 6, 5, 4, 3, 2, 1, 0 }, Min, "a\\b"),
+        namedFigure(Min, { 0, 1, 2, 3, 4, 5, 6, 7 }, 1, ""),
     };
     const std::size_t anySize = std::numeric_limits<std::size_t>::max();
     for (const auto &[language, label] : { std::pair { SketchLanguage::C, "avr-gcc -x c" },
              std::pair { SketchLanguage::Cpp, "avr-g++ -x c++" } }) {
-        QTest::addRow("%s, Red", label) << language << std::vector { red() } << TwoKiB;
+        QTest::addRow("%s, Red", label) << language << std::vector { redFigure() } << TwoKiB;
         QTest::addRow("%s, every kind of figure", label) << language << everyKind << anySize;
         QTest::addRow("%s, no figure", label) << language << std::vector<NamedFigure> {} << anySize;
     }
@@ -225,7 +210,7 @@ void TestFirmware::buildsWithWarningsAsErrors()
 // What the Arduino IDE builds from the file, unchanged, keeps the timing too.
 void TestFirmware::arduinoBuildSwitchesOnTime()
 {
-    const std::vector figures { red(), figureOf(1, { 0, 1, 2, 3, 4, 5, 6, 7 }, 1, "fastest") };
+    const std::vector figures { redFigure(), namedFigure(1, { 0, 1, 2, 3, 4, 5, 6, 7 }, 1, "fastest") };
     const FirmwareImage image = buildWithArduino(firmwareSketch(figures), "Red");
     QVERIFY2(image.errors.empty(), image.errors.c_str());
     QVERIFY2(image.flash.size() <= TwoKiB, qPrintable(QString("%1 bytes").arg(image.flash.size())));
