@@ -1,8 +1,7 @@
 #include "export/exportfile.h"
 
 #include "export/figurefile.h"
-
-#include <cstring>
+#include "export/systemreason.h"
 
 namespace {
 
@@ -16,7 +15,7 @@ std::string reasonFor(const FileError &error)
     case FileErrorCode::TooManyOpenFiles:
         return "too many open files";
     default: // every other code is the system's own error number
-        return std::strerror(error.code());
+        return systemReason(error.code());
     }
 }
 

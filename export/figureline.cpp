@@ -19,6 +19,11 @@ void appendNumber(std::string &line, std::int32_t value)
 
 std::string FigureLine(const FigureState &figure, std::string_view name)
 {
+    return FigureCallLine(figure, name) + "\r\n";
+}
+
+std::string FigureCallLine(const FigureState &figure, std::string_view name)
+{
     std::string line = "SomeOne (";
     appendNumber(line, figure.FrameCount);
     for (const std::int32_t slot : figure.BlinkOrder) {
@@ -29,6 +34,5 @@ std::string FigureLine(const FigureState &figure, std::string_view name)
     appendNumber(line, figure.DelayMs);
     line += ");     //";
     line += name;
-    line += "\r\n";
     return line;
 }

@@ -1,5 +1,6 @@
 #include "export/figurereader.h"
 
+#include "export/systemreason.h"
 #include "export/uniquefd.h"
 #include "export/utf8check.h"
 
@@ -190,14 +191,6 @@ NamedFigure figureOf(const ScannedLine &scanned, const LineError &error)
     return named;
 }
 
-std::string systemReason(int error)
-{
-    // The English text whatever the locale, as every other message here.
-    if (const char *description = strerrordesc_np(error))
-        return description;
-    return "system error " + std::to_string(error);
-}
-
 FigureReadError cannotRead(const std::string &path, int error)
 {
     return FigureReadError("Cannot read " + path + ": " + systemReason(error));
@@ -264,7 +257,8 @@ std::vector<NamedFigure> ReadFigureText(std::string_view text, std::string_view 
     while (pos < text.size()) {
         const std::size_t end = text.find('\n', pos);
         std::string_view line = text.substr(pos, end - pos);
-        if (end != std::string_view::npos && line.ends_with('\r'))
+        // A CR at the very end of the text is what is left of a CR LF cut short.
+        if (line.ends_with('\r'))
             line.remove_suffix(1);
         ++lineNumber;
 

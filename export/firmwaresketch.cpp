@@ -3,6 +3,7 @@
 #include "display/playschedule.h"
 #include "export/exportfile.h"
 #include "export/figureline.h"
+#include "export/figurename.h"
 
 #include <cstdio>
 
@@ -208,14 +209,6 @@ constexpr std::string_view SketchTail = R"sketch(    } while (waited);
 
 constexpr std::string_view Indent = "        ";
 
-// What the line Save writes ends with; the program's lines end with a bare newline.
-constexpr std::string_view FileLineEnd = "\r\n";
-
-bool isControl(unsigned char c)
-{
-    return c < 0x20 || c == 0x7f;
-}
-
 bool playsNothing(FigureState figure)
 {
     return schedulePlayback(figure).isEmpty();
@@ -225,53 +218,26 @@ bool playsNothing(FigureState figure)
 std::string figureLabel(std::size_t index, std::string_view name)
 {
     std::string label = std::to_string(index + 1);
-    for (const char c : name) {
-        if (isControl(static_cast<unsigned char>(c)))
-            return label;
-    }
+    if (holdsControlCharacter(name))
+        return label;
     return label + " (\"" + std::string(name) + "\")";
 }
 
-std::string programLine(const NamedFigure &figure)
-{
-    std::string line = FigureLine(figure.figure, figure.name);
-    if (line.ends_with(FileLineEnd))
-        line.resize(line.size() - FileLineEnd.size());
-    return line;
-}
-
 } // namespace
-
-std::string firmwareNameProblem(std::string_view name)
-{
-    for (const char c : name) {
-        if (isControl(static_cast<unsigned char>(c))) {
-            char code[5];
-            std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(c));
-            return std::string("the name holds a control character (") + code
-                + "), which cannot stay inside the comment of its program line";
-        }
-    }
-    const std::string_view trimmed = name.substr(0, name.find_last_not_of(' ') + 1);
-    if (trimmed.ends_with('\\') || trimmed.ends_with("?\?/"))
-        return "the name ends in a backslash, which would carry its comment on into the "
-               "next program line";
-    return {};
-}
 
 std::string firmwareSketch(const std::vector<NamedFigure> &figures)
 {
     std::string sketch(SketchHead);
     for (std::size_t i = 0; i < figures.size(); ++i) {
         const NamedFigure &figure = figures[i];
-        const std::string problem = firmwareNameProblem(figure.name);
+        const std::string problem = figureNameProblem(figure.name);
         if (!problem.empty())
             throw ExportError("Cannot export figure " + figureLabel(i, figure.name)
                 + " into the program: " + problem + ".");
         sketch += Indent;
         if (playsNothing(figure.figure))
             sketch += "// ";
-        sketch += programLine(figure);
+        sketch += FigureCallLine(figure.figure, figure.name);
         sketch += '\n';
     }
     sketch += SketchTail;

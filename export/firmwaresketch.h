@@ -12,11 +12,6 @@
 // plays nothing stays in the file as a comment. Its pins and their polarity are settings at
 // the top of the file.
 
-// Why a figure's name cannot end the program line that carries it in a comment (a control
-// character, or an ending that would carry the comment on into the next line), or an empty
-// string when it can.
-std::string firmwareNameProblem(std::string_view name);
-
 // The text of NAME.ino. Throws ExportError naming the first figure whose name cannot go in.
 std::string firmwareSketch(const std::vector<NamedFigure> &figures);
 

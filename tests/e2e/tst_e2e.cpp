@@ -277,7 +277,7 @@ void TestEndToEnd::anyFigureCanBeStoppedAndClosed()
     session->key("Escape");
     session->click(toggle(0));
     QTRY_VERIFY(pixelsOnButton(session->screenshot(), session->clientOrigin(), 0,
-                               QColor(153, 153, 153)) >= 100);
+                               grey) >= 100);
 
     // Closing the window in the middle of such a figure ends the program.
     session->click(testButton);

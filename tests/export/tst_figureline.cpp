@@ -101,6 +101,8 @@ void TestFigureLine::namesThatStayInsideTheComment_data()
     QTest::newRow("line break at the start") << QByteArray("\nRed") << false;
     QTest::newRow("trailing backslash") << QByteArray("Red\\") << false;
     QTest::newRow("only a backslash") << QByteArray("\\") << false;
+    QTest::newRow("backslash, then spaces") << QByteArray("Red\\  ") << false;
+    QTest::newRow("the trigraph of a backslash") << QByteArray("Red?\?/") << false;
 
     QTest::newRow("empty") << QByteArray() << true;
     QTest::newRow("backslash inside") << QByteArray("Red\\Green") << true;

@@ -115,6 +115,9 @@ void TestFigureReader::readsEveryFigureLine_data()
     QTest::newRow("a CR inside the name stays, one before the LF goes")
             << QByteArray("SomeOne (1,2,3,4,5,6,7,8,9,10);     //a\rb\r\r\n")
             << QList<QByteArray> { "1,2,3,4,5,6,7,8,9,10 //a\rb\r" };
+    QTest::newRow("a CR that ends the text is the rest of a line end")
+            << QByteArray("SomeOne (3,5,7,8,8,8,8,8,8,200);     //Red\r")
+            << QList<QByteArray> { "3,5,7,8,8,8,8,8,8,200 //Red" };
     QTest::newRow("byte order mark before the first line")
             << QByteArray("\xef\xbb\xbf" "SomeOne (3,5,7,8,8,8,8,8,8,200);     //Red\r\n")
             << QList<QByteArray> { "3,5,7,8,8,8,8,8,8,200 //Red" };

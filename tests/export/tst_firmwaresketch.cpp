@@ -78,6 +78,7 @@ void TestFirmwareSketch::refusesNamesThatLeaveTheComment_data()
     QTest::newRow("carriage return") << QByteArray("Red\r") << control.arg("0x0D");
     QTest::newRow("tab") << QByteArray("a\tb") << control.arg("0x09");
     QTest::newRow("delete") << QByteArray("a\x7f") << control.arg("0x7F");
+    QTest::newRow("next line, a C1 control") << QByteArray("a\xc2\x85") << control.arg("U+0085");
     QTest::newRow("trailing backslash") << QByteArray("Red\\") << backslash.arg("Red\\");
     QTest::newRow("backslash and spaces") << QByteArray("Red\\  ") << backslash.arg("Red\\  ");
     QTest::newRow("trailing ?\?/, a backslash where trigraphs are on")
