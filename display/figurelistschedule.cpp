@@ -65,21 +65,14 @@ private:
 // Plays the figures once from startMs and returns when the last one ends, or endMs when
 // playback reaches it first. A figure's duration is only asked for once all of its steps lie
 // before endMs, so the product of a huge frame count and delay is never needed.
-std::int64_t playOnce(const std::vector<PlaySchedule> &schedules,
-    const std::vector<FigureState> &figures, std::int64_t startMs, std::int64_t endMs,
-    SwitchCollector &collector)
+std::int64_t playOnce(const std::vector<PlaySchedule> &schedules, std::int64_t startMs,
+                      std::int64_t endMs, SwitchCollector &collector)
 {
     std::int64_t figureStart = startMs;
-    for (std::size_t i = 0; i < schedules.size(); ++i) {
-        const PlaySchedule &schedule = schedules[i];
+    for (const PlaySchedule &schedule : schedules) {
         if (schedule.isEmpty())
             continue;
-        // Every frame draws the same; with no wait all of them fall on one moment, where the
-        // first frame already leaves the levels that all of them leave.
-        const bool waits = schedule.step(1).atMs > 0;
-        const std::int64_t count
-            = waits ? schedule.stepCount() : schedule.stepCount() / figures[i].FrameCount;
-        for (std::int64_t index = 0; index < count; ++index) {
+        for (std::int64_t index = 0; index < schedule.drawnStepCount(); ++index) {
             const PlayStep step = schedule.step(index);
             if (step.atMs >= endMs - figureStart)
                 return endMs;
@@ -105,7 +98,7 @@ std::vector<LedSwitch> scheduleFigureList(
     std::vector<LedSwitch> switches;
     SwitchCollector collector(switches);
     for (std::int64_t passStart = 0; passStart < endMs;) {
-        const std::int64_t passEnd = playOnce(schedules, figures, passStart, endMs, collector);
+        const std::int64_t passEnd = playOnce(schedules, passStart, endMs, collector);
         if (passEnd == passStart)
             break; // a pass that takes no time repeats the same levels for ever
         passStart = passEnd;

@@ -85,8 +85,7 @@ void FigurePlayer::drawAllAtOnce()
 {
     const std::uint64_t run = m_run;
     const QPointer<FigurePlayer> alive(this);
-    const std::int64_t steps = std::min(m_schedule.stepCount(), m_schedule.stepsPerFrame());
-    while (m_nextStep < steps) {
+    while (m_nextStep < m_schedule.drawnStepCount()) {
         const PlayStep step = m_schedule.step(m_nextStep++);
         m_surface.DrawLamp(step.lamp, step.colour);
         if (!alive || m_run != run)

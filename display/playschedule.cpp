@@ -27,6 +27,11 @@ std::int64_t PlaySchedule::stepCount() const
     return std::int64_t(m_frame.size()) * m_frames;
 }
 
+std::int64_t PlaySchedule::drawnStepCount() const
+{
+    return isInstant() ? std::min(stepCount(), stepsPerFrame()) : stepCount();
+}
+
 PlayStep PlaySchedule::step(std::int64_t index) const
 {
     const auto perFrame = std::int64_t(m_frame.size());

@@ -38,6 +38,8 @@ public:
     // Every step is due at once (a delay of 0 or less): nothing between them can be seen, and
     // one frame already ends in the state every frame ends in.
     bool isInstant() const { return m_frameMs == 0; }
+    // The steps a playback draws: all of them, or only the first frame's when it is instant.
+    std::int64_t drawnStepCount() const;
 
 private:
     std::vector<PlayStep> m_frame;

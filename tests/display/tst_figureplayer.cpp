@@ -50,12 +50,9 @@ PlaySchedule scheduleOf(int frames, int delayMs, std::array<std::int32_t, 8> ord
 
 constexpr std::array<std::int32_t, 8> EveryLed { 0, 1, 2, 3, 4, 5, 6, 7 };
 
-// What a player draws of a schedule: every step, or one frame when nothing waits between them.
 std::size_t drawnStepCount(const PlaySchedule &schedule)
 {
-    if (schedule.isInstant())
-        return std::size_t(std::min(schedule.stepCount(), schedule.stepsPerFrame()));
-    return std::size_t(schedule.stepCount());
+    return std::size_t(schedule.drawnStepCount());
 }
 
 // Checks that `drawings`, from `first` on, are the schedule's steps, none before it was due.
