@@ -8,11 +8,13 @@
 #include <stdexcept>
 #include <string>
 
-// simavr 1.6 keeps the IRQs it makes in a pool that avr_terminate() never frees; only those
-// allocations are exempt from leak detection in the sanitizer build.
+// simavr 1.6 never frees the IRQs it makes, their names and the hooks on them; only the
+// functions that allocate those are exempt from leak detection in the sanitizer build.
 extern "C" const char *__lsan_default_suppressions()
 {
-    return "leak:libsimavr.so\n";
+    return "leak:avr_alloc_irq\n"
+           "leak:avr_init_irq\n"
+           "leak:avr_irq_register_notify\n";
 }
 
 namespace {
