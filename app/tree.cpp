@@ -16,6 +16,7 @@
 #include "display/playschedule.h"
 #include "export/figurefile.h"
 #include "export/figureline.h"
+#include "export/figurename.h"
 #include "figure/namedfigure.h"
 #include "figure/strtoint.h"
 
@@ -468,12 +469,14 @@ void TForm1::pasteFigure()
 }
 
 // The line Save would write, without its line end, so it pastes into the middle of a program.
+// The line goes into the user's program as it is, so a name that could break out of its
+// comment is refused as Save refuses it.
 void TForm1::copyFigureLine()
 {
-    std::string line = FigureLine(m_figure, Nom->text().toStdString());
-    if (line.ends_with("\r\n"))
-        line.resize(line.size() - 2);
-    QGuiApplication::clipboard()->setText(QString::fromStdString(line));
+    const std::string name = Nom->text().toStdString();
+    if (const std::string problem = figureNameProblem(name); !problem.empty())
+        throw std::runtime_error("Cannot copy the figure line: " + problem);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(FigureCallLine(m_figure, name)));
 }
 
 // Loaded once the drop has ended: a drop source may give up on a drop that is not answered

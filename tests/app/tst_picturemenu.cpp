@@ -26,6 +26,7 @@ private slots:
     void laterActionsJoinTheMenuAndTheWindow();
     void copiesTheLineSaveWrites_data();
     void copiesTheLineSaveWrites();
+    void copyRefusesANameThatLeavesTheComment();
     void shortcutsWorkFromEveryField_data();
     void shortcutsWorkFromEveryField();
 
@@ -154,6 +155,18 @@ void TestPictureMenu::copiesTheLineSaveWrites()
     QCOMPARE(QGuiApplication::clipboard()->text().toUtf8(), line.chopped(2));
     QVERIFY(line.startsWith("SomeOne (3,0,1,2,3,4,5,6,7,-250);"));
     QCOMPARE(window.boxes().size(), refused.isEmpty() ? 0 : 1);
+}
+
+void TestPictureMenu::copyRefusesANameThatLeavesTheComment()
+{
+    form->Nom->setText("Red\nledOn(3);");
+
+    QTest::keyClick(form->Edit1, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+
+    QCOMPARE(window.boxes(),
+             QStringList { "Cannot copy the figure line: the name holds a control character "
+                           "(0x0A), which cannot stay inside the comment of its program line." });
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
 }
 
 void TestPictureMenu::shortcutsWorkFromEveryField_data()
