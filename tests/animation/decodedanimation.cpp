@@ -1,0 +1,142 @@
+#include "decodedanimation.h"
+
+#include <gif_lib.h>
+#include <webp/demux.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct AnimDecoderDelete {
+    void operator()(WebPAnimDecoder *decoder) const { WebPAnimDecoderDelete(decoder); }
+};
+
+struct GifReader {
+    const QByteArray &file;
+    int at = 0;
+};
+
+int readGif(GifFileType *gif, GifByteType *into, int length)
+{
+    auto *reader = static_cast<GifReader *>(gif->UserData);
+    const int count = std::min<int>(length, int(reader->file.size()) - reader->at);
+    std::memcpy(into, reader->file.constData() + reader->at, std::size_t(count));
+    reader->at += count;
+    return count;
+}
+
+struct GifDelete {
+    void operator()(GifFileType *gif) const
+    {
+        int error = 0;
+        DGifCloseFile(gif, &error);
+    }
+};
+
+DecodedAnimation failed(const QString &why)
+{
+    DecodedAnimation result;
+    result.error = why;
+    return result;
+}
+
+int netscapeLoopCount(const SavedImage &image)
+{
+    for (int i = 0; i + 1 < image.ExtensionBlockCount; ++i) {
+        const ExtensionBlock &block = image.ExtensionBlocks[i];
+        const ExtensionBlock &data = image.ExtensionBlocks[i + 1];
+        if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11
+            && std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0 && data.ByteCount == 3
+            && data.Bytes[0] == 1)
+            return data.Bytes[1] | data.Bytes[2] << 8;
+    }
+    return -1;
+}
+
+} // namespace
+
+DecodedAnimation decodeWebP(const QByteArray &file)
+{
+    WebPData data { reinterpret_cast<const uint8_t *>(file.constData()), std::size_t(file.size()) };
+    WebPAnimDecoderOptions options;
+    WebPAnimDecoderOptionsInit(&options);
+    options.color_mode = MODE_BGRA; // the bytes of a little-endian QImage::Format_ARGB32
+    std::unique_ptr<WebPAnimDecoder, AnimDecoderDelete> decoder(WebPAnimDecoderNew(&data, &options));
+    if (!decoder)
+        return failed(QStringLiteral("not a WebP file"));
+    WebPAnimInfo info;
+    if (!WebPAnimDecoderGetInfo(decoder.get(), &info))
+        return failed(QStringLiteral("no animation info"));
+
+    DecodedAnimation result;
+    result.loopCount = int(info.loop_count);
+    int previousEnd = 0;
+    while (WebPAnimDecoderHasMoreFrames(decoder.get())) {
+        uint8_t *pixels = nullptr;
+        int endMs = 0;
+        if (!WebPAnimDecoderGetNext(decoder.get(), &pixels, &endMs))
+            return failed(QStringLiteral("frame %1 does not decode").arg(result.frames.size()));
+        result.frames << QImage(pixels, int(info.canvas_width), int(info.canvas_height),
+                                QImage::Format_ARGB32)
+                                 .copy();
+        result.durationsMs << endMs - previousEnd;
+        previousEnd = endMs;
+    }
+    if (result.frames.size() != int(info.frame_count))
+        return failed(QStringLiteral("fewer frames than announced"));
+    return result;
+}
+
+DecodedAnimation decodeGif(const QByteArray &file)
+{
+    GifReader reader { file };
+    int error = 0;
+    std::unique_ptr<GifFileType, GifDelete> gif(DGifOpen(&reader, readGif, &error));
+    if (!gif)
+        return failed(QString::fromUtf8(GifErrorString(error)));
+    if (DGifSlurp(gif.get()) != GIF_OK)
+        return failed(QString::fromUtf8(GifErrorString(gif->Error)));
+
+    DecodedAnimation result;
+    QImage canvas(gif->SWidth, gif->SHeight, QImage::Format_ARGB32);
+    canvas.fill(Qt::transparent);
+    for (int i = 0; i < gif->ImageCount; ++i) {
+        const SavedImage &image = gif->SavedImages[i];
+        if (i == 0)
+            result.loopCount = netscapeLoopCount(image);
+        GraphicsControlBlock control { DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR };
+        DGifSavedExtensionToGCB(gif.get(), i, &control);
+        if (control.DisposalMode != DISPOSAL_UNSPECIFIED && control.DisposalMode != DISPOSE_DO_NOT)
+            return failed(QStringLiteral("frame %1 disposes of itself").arg(i));
+        const ColorMapObject *map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap
+                                                             : gif->SColorMap;
+        const GifImageDesc &at = image.ImageDesc;
+        if (!map || at.Interlace || at.Left + at.Width > canvas.width()
+            || at.Top + at.Height > canvas.height())
+            return failed(QStringLiteral("frame %1 cannot be placed").arg(i));
+        for (int y = 0; y < at.Height; ++y) {
+            for (int x = 0; x < at.Width; ++x) {
+                const int entry = image.RasterBits[y * at.Width + x];
+                if (entry == control.TransparentColor)
+                    continue;
+                if (entry >= map->ColorCount)
+                    return failed(QStringLiteral("frame %1 uses no colour").arg(i));
+                const GifColorType &c = map->Colors[entry];
+                canvas.setPixel(at.Left + x, at.Top + y, qRgb(c.Red, c.Green, c.Blue));
+            }
+        }
+        result.frames << canvas.copy();
+        result.durationsMs << control.DelayTime * 10;
+    }
+    return result;
+}
+
+DecodedAnimation decodeAnimation(const QByteArray &file)
+{
+    if (file.startsWith("RIFF"))
+        return decodeWebP(file);
+    if (file.startsWith("GIF8"))
+        return decodeGif(file);
+    return failed(QStringLiteral("neither WebP nor GIF"));
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+// An animation file read back the way a viewer shows it: every frame whole, with its duration.
+struct DecodedAnimation {
+    QList<QImage> frames; // Format_ARGB32
+    QList<int> durationsMs;
+    int loopCount = -1; // 0 loops forever; -1 when the file says nothing
+    QString error; // empty when the file was read
+};
+
+// Through libwebp's WebPAnimDecoder.
+DecodedAnimation decodeWebP(const QByteArray &file);
+// Through giflib's reader; the frames are composed over each other as a viewer does.
+DecodedAnimation decodeGif(const QByteArray &file);
+// Picks the reader by the file's first bytes.
+DecodedAnimation decodeAnimation(const QByteArray &file);
