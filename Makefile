@@ -5,8 +5,8 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 
 # Debian 12 packages needed to build, run and test.
-PACKAGES := cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev \
-            fonts-dejavu-core xvfb xauth xdotool
+PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev \
+            libwebp-dev libgif-dev fonts-dejavu-core xvfb xauth xdotool
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
