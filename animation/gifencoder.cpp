@@ -75,10 +75,12 @@ public:
         check(EGifPutExtensionTrailer(m_gif.get()));
     }
 
-    void frameTiming(int delayCs, bool keepsUnchanged)
+    // `restores` gives the frame's area back to what it showed before, once its time is up;
+    // otherwise it stays. With `keepsUnchanged` the Unchanged entry leaves a pixel as it is.
+    void frameControl(int delayCs, bool restores, bool keepsUnchanged)
     {
         GraphicsControlBlock control {};
-        control.DisposalMode = DISPOSE_DO_NOT;
+        control.DisposalMode = restores ? DISPOSE_PREVIOUS : DISPOSE_DO_NOT;
         control.UserInputFlag = false;
         control.DelayTime = delayCs;
         control.TransparentColor = keepsUnchanged ? GifPalette::Unchanged : NO_TRANSPARENT_COLOR;
@@ -87,7 +89,7 @@ public:
         check(EGifPutExtension(m_gif.get(), GRAPHICS_EXT_FUNC_CODE, int(length), extension));
     }
 
-    void image(const QRect &area, std::vector<GifPixelType> &pixels)
+    void image(const QRect &area, std::vector<GifPixelType> pixels)
     {
         check(EGifPutImageDesc(m_gif.get(), area.x(), area.y(), area.width(), area.height(),
                                false, nullptr));
@@ -123,45 +125,166 @@ private:
     std::unique_ptr<GifFileType, GifCloser> m_gif;
 };
 
+// The frames as palette entries, and what a viewer holds: after the first frame, a frame is
+// written as the pixels in which it differs from what the viewer holds.
+//
+// A lamp that goes dark and then lit again comes back as it was; its dark frame is then
+// written to be undone after its time, so the lit frame that follows needs no pixels at all.
+class GifFrames
+{
+public:
+    GifFrames(const AnimationFrames &frames, const GifPalette &palette, QImage canvas)
+        : m_frames(frames)
+        , m_palette(palette)
+        , m_canvas(std::move(canvas))
+        , m_width(m_canvas.width())
+        , m_current(std::size_t(m_width) * m_canvas.height())
+    {
+        takeEntries(m_canvas.rect(), m_current.data(), m_width);
+        m_shown = m_current;
+    }
+
+    QSize size() const { return m_canvas.size(); }
+
+    // The first frame, whole.
+    std::vector<GifPixelType> first() const { return m_current; }
+
+    // Reads frame `frame` ahead, so that the frame before it can be written to suit it.
+    void lookAhead(std::int64_t frame)
+    {
+        m_nextArea = m_frames.drawNext(frame, m_canvas).intersected(m_canvas.rect());
+        m_next.resize(std::size_t(m_nextArea.width()) * std::size_t(m_nextArea.height()));
+        takeEntries(m_nextArea, m_next.data(), m_nextArea.width());
+    }
+
+    // Whether the current frame (not the first) should be undone once shown: true when the
+    // frame read ahead is closer to what the viewer showed before it.
+    bool shouldRestore() const
+    {
+        const QRect area = m_dirty | m_nextArea;
+        int changedFromCurrent = 0;
+        int changedFromShown = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const std::size_t at = std::size_t(y) * m_width + x;
+                const GifPixelType next = m_nextArea.contains(x, y)
+                        ? m_next[std::size_t(y - m_nextArea.top()) * m_nextArea.width()
+                                 + (x - m_nextArea.left())]
+                        : m_current[at];
+                changedFromCurrent += next != m_current[at];
+                changedFromShown += next != m_shown[at];
+            }
+        }
+        return changedFromShown < changedFromCurrent;
+    }
+
+    // The current frame as the pixels in which it differs from what the viewer shows, the
+    // others Unchanged; a single Unchanged pixel when it differs nowhere.
+    std::pair<QRect, std::vector<GifPixelType>> changes() const
+    {
+        QRect changed;
+        for (int y = m_dirty.top(); y <= m_dirty.bottom(); ++y) {
+            for (int x = m_dirty.left(); x <= m_dirty.right(); ++x) {
+                const std::size_t at = std::size_t(y) * m_width + x;
+                if (m_current[at] != m_shown[at])
+                    changed |= QRect(x, y, 1, 1);
+            }
+        }
+        if (changed.isEmpty())
+            return { QRect(0, 0, 1, 1), { GifPalette::Unchanged } };
+        std::vector<GifPixelType> pixels;
+        pixels.reserve(std::size_t(changed.width()) * std::size_t(changed.height()));
+        for (int y = changed.top(); y <= changed.bottom(); ++y) {
+            for (int x = changed.left(); x <= changed.right(); ++x) {
+                const std::size_t at = std::size_t(y) * m_width + x;
+                pixels.push_back(m_current[at] != m_shown[at] ? m_current[at]
+                                                              : GifPalette::Unchanged);
+            }
+        }
+        return { changed, pixels };
+    }
+
+    // After the current frame has been written: the viewer keeps it, or goes back.
+    void finishFrame(bool restored)
+    {
+        if (!restored) {
+            copyArea(m_dirty, m_current, m_shown);
+            m_dirty = QRect();
+        }
+    }
+
+    // Makes the frame read ahead the current one.
+    void advance()
+    {
+        for (int y = m_nextArea.top(); y <= m_nextArea.bottom(); ++y) {
+            std::copy_n(m_next.data() + std::size_t(y - m_nextArea.top()) * m_nextArea.width(),
+                        m_nextArea.width(), m_current.data() + std::size_t(y) * m_width + m_nextArea.left());
+        }
+        m_dirty |= m_nextArea;
+    }
+
+private:
+    void takeEntries(const QRect &area, GifPixelType *into, int stride) const
+    {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(m_canvas.constScanLine(y));
+            GifPixelType *row = into + std::size_t(y - area.top()) * stride;
+            for (int x = area.left(); x <= area.right(); ++x)
+                row[x - area.left()] = m_palette.indexOf(line[x]);
+        }
+    }
+
+    void copyArea(const QRect &area, const std::vector<GifPixelType> &from,
+                  std::vector<GifPixelType> &to) const
+    {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const std::size_t at = std::size_t(y) * m_width + area.left();
+            std::copy_n(from.data() + at, area.width(), to.data() + at);
+        }
+    }
+
+    const AnimationFrames &m_frames;
+    const GifPalette &m_palette;
+    QImage m_canvas; // the frame read last, in colour
+    int m_width;
+    std::vector<GifPixelType> m_current; // the frame being written
+    std::vector<GifPixelType> m_shown; // what the viewer holds before it
+    QRect m_dirty; // where those two may differ
+    QRect m_nextArea;
+    std::vector<GifPixelType> m_next; // the frame read ahead, within m_nextArea
+};
+
 } // namespace
 
 EncodedAnimation encodeGif(const AnimationFrames &frames)
 {
-    QImage canvas = frames.firstFrame();
-    const GifPalette palette(canvas, lampColours());
-    GifWriter writer(canvas.size(), palette);
+    QImage first = frames.firstFrame();
+    const GifPalette palette(first, lampColours());
+    GifFrames gifFrames(frames, palette, std::move(first));
+    GifWriter writer(gifFrames.size(), palette);
     GifClock clock;
-
-    // What the GIF shows so far, as palette entries: a pixel that keeps its entry is left out.
-    std::vector<GifPixelType> shown(std::size_t(canvas.width()) * canvas.height());
-    std::vector<GifPixelType> pixels;
-    const auto takeArea = [&](const QRect &area, bool whole) {
-        pixels.clear();
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            const auto *line = reinterpret_cast<const QRgb *>(canvas.constScanLine(y));
-            GifPixelType *shownLine = shown.data() + std::size_t(y) * canvas.width();
-            for (int x = area.left(); x <= area.right(); ++x) {
-                const std::uint8_t entry = palette.indexOf(line[x]);
-                const bool same = !whole && shownLine[x] == entry;
-                shownLine[x] = entry;
-                pixels.push_back(same ? GifPalette::Unchanged : entry);
-            }
-        }
-    };
 
     if (!frames.isStill())
         writer.loopForever();
     for (std::int64_t frame = 0; frame < frames.count(); ++frame) {
-        const bool first = frame == 0;
-        QRect area = first ? canvas.rect() : frames.drawNext(frame, canvas);
-        if (area.isEmpty())
-            area = QRect(0, 0, 1, 1); // a lamp off the picture: a frame that changes nothing
+        const bool hasNext = frame + 1 < frames.count();
+        if (hasNext)
+            gifFrames.lookAhead(frame + 1);
         const int delay = frames.isStill()
                 ? 0
                 : clock.delayOf(frames.startMs(frame), frames.durationMs(frame));
-        takeArea(area, first);
-        writer.frameTiming(delay, !first);
-        writer.image(area, pixels);
+        if (frame == 0) {
+            writer.frameControl(delay, false, false);
+            writer.image(QRect(QPoint(0, 0), gifFrames.size()), gifFrames.first());
+        } else {
+            const bool restores = hasNext && gifFrames.shouldRestore();
+            auto [area, pixels] = gifFrames.changes();
+            writer.frameControl(delay, restores, true);
+            writer.image(area, std::move(pixels));
+            gifFrames.finishFrame(restores);
+        }
+        if (hasNext)
+            gifFrames.advance();
     }
 
     EncodedAnimation result { writer.finish(), {} };

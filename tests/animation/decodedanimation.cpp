@@ -107,14 +107,13 @@ DecodedAnimation decodeGif(const QByteArray &file)
             result.loopCount = netscapeLoopCount(image);
         GraphicsControlBlock control { DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR };
         DGifSavedExtensionToGCB(gif.get(), i, &control);
-        if (control.DisposalMode != DISPOSAL_UNSPECIFIED && control.DisposalMode != DISPOSE_DO_NOT)
-            return failed(QStringLiteral("frame %1 disposes of itself").arg(i));
         const ColorMapObject *map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap
                                                              : gif->SColorMap;
         const GifImageDesc &at = image.ImageDesc;
         if (!map || at.Interlace || at.Left + at.Width > canvas.width()
             || at.Top + at.Height > canvas.height())
             return failed(QStringLiteral("frame %1 cannot be placed").arg(i));
+        const QImage before = canvas.copy();
         for (int y = 0; y < at.Height; ++y) {
             for (int x = 0; x < at.Width; ++x) {
                 const int entry = image.RasterBits[y * at.Width + x];
@@ -128,6 +127,15 @@ DecodedAnimation decodeGif(const QByteArray &file)
         }
         result.frames << canvas.copy();
         result.durationsMs << control.DelayTime * 10;
+        // What the viewer does with the frame once its time is up.
+        if (control.DisposalMode == DISPOSE_PREVIOUS) {
+            canvas = before;
+        } else if (control.DisposalMode == DISPOSE_BACKGROUND) {
+            for (int y = 0; y < at.Height; ++y) {
+                for (int x = 0; x < at.Width; ++x)
+                    canvas.setPixel(at.Left + x, at.Top + y, qRgba(0, 0, 0, 0));
+            }
+        }
     }
     return result;
 }
