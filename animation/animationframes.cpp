@@ -13,12 +13,16 @@ LampRect onPicture(const LampRect &lamp)
     return { lamp.x1, lamp.y1 + LampLayerTop, lamp.x2, lamp.y2 + LampLayerTop };
 }
 
-QRect drawLamp(QImage &canvas, const LampRect &lamp, ColorValue colour)
+QRect squareOf(const LampRect &lamp)
 {
     const LampRect square = onPicture(lamp);
-    paintLampDisc(canvas, square, colour);
-    return QRect(square.x1, square.y1, square.x2 - square.x1, square.y2 - square.y1)
-            .intersected(canvas.rect());
+    return QRect(square.x1, square.y1, square.x2 - square.x1, square.y2 - square.y1);
+}
+
+QRect drawLamp(QImage &canvas, const LampRect &lamp, ColorValue colour)
+{
+    paintLampDisc(canvas, onPicture(lamp), colour);
+    return squareOf(lamp).intersected(canvas.rect());
 }
 
 } // namespace
@@ -52,6 +56,16 @@ std::int64_t AnimationFrames::durationMs(std::int64_t frame) const
     const std::int64_t endMs = frame + 1 < m_schedule.stepCount() ? m_schedule.step(frame + 1).atMs
                                                                    : m_schedule.durationMs();
     return endMs - startMs(frame);
+}
+
+QRect AnimationFrames::lampArea() const
+{
+    QRect area;
+    for (const std::int32_t led : m_order) {
+        if (isLedIndex(led))
+            area |= squareOf(LampRectAt(LedTable[led].position));
+    }
+    return area.intersected(m_picture.rect());
 }
 
 QImage AnimationFrames::firstFrame() const

@@ -29,6 +29,9 @@ public:
     std::int64_t startMs(std::int64_t frame) const;
     std::int64_t durationMs(std::int64_t frame) const;
 
+    // Where the frames after the first can differ from it: round the lamps the figure uses.
+    QRect lampArea() const;
+
     // The first frame, whole, in 32-bit RGB.
     QImage firstFrame() const;
     // Turns `canvas`, which shows the frame before `frame`, into `frame` (1 or later);
