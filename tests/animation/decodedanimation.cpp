@@ -12,6 +12,24 @@ struct AnimDecoderDelete {
     void operator()(WebPAnimDecoder *decoder) const { WebPAnimDecoderDelete(decoder); }
 };
 
+struct DemuxDelete {
+    void operator()(WebPDemuxer *demuxer) const { WebPDemuxDelete(demuxer); }
+};
+
+QList<QRect> storedWebPFrames(const WebPData &data)
+{
+    QList<QRect> stored;
+    const std::unique_ptr<WebPDemuxer, DemuxDelete> demuxer(WebPDemux(&data));
+    WebPIterator frame;
+    if (!demuxer || !WebPDemuxGetFrame(demuxer.get(), 1, &frame))
+        return stored;
+    do {
+        stored << QRect(frame.x_offset, frame.y_offset, frame.width, frame.height);
+    } while (WebPDemuxNextFrame(&frame));
+    WebPDemuxReleaseIterator(&frame);
+    return stored;
+}
+
 struct GifReader {
     const QByteArray &file;
     int at = 0;
@@ -85,6 +103,7 @@ DecodedAnimation decodeWebP(const QByteArray &file)
     }
     if (result.frames.size() != int(info.frame_count))
         return failed(QStringLiteral("fewer frames than announced"));
+    result.stored = storedWebPFrames(data);
     return result;
 }
 
@@ -127,6 +146,7 @@ DecodedAnimation decodeGif(const QByteArray &file)
         }
         result.frames << canvas.copy();
         result.durationsMs << control.DelayTime * 10;
+        result.stored << QRect(at.Left, at.Top, at.Width, at.Height);
         // What the viewer does with the frame once its time is up.
         if (control.DisposalMode == DISPOSE_PREVIOUS) {
             canvas = before;

@@ -3,12 +3,14 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QRect>
 #include <QString>
 
 // An animation file read back the way a viewer shows it: every frame whole, with its duration.
 struct DecodedAnimation {
     QList<QImage> frames; // Format_ARGB32
     QList<int> durationsMs;
+    QList<QRect> stored; // the part of the canvas each frame is stored as
     int loopCount = -1; // 0 loops forever; -1 when the file says nothing
     QString error; // empty when the file was read
 };

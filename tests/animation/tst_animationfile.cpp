@@ -74,6 +74,8 @@ class TestAnimationFile : public QObject
 private slots:
     void framesFollowThePlayback_data();
     void framesFollowThePlayback();
+    void laterFramesHoldOnlyTheirLamp_data();
+    void laterFramesHoldOnlyTheirLamp();
     void noDelayGivesTheEndAsOneFrame_data();
     void noDelayGivesTheEndAsOneFrame();
     void webpKeepsEveryMillisecond_data();
@@ -126,6 +128,45 @@ void TestAnimationFile::framesFollowThePlayback()
         if (QTest::currentTestFailed())
             return;
     }
+}
+
+void TestAnimationFile::laterFramesHoldOnlyTheirLamp_data()
+{
+    QTest::addColumn<QString>("suffix");
+
+    QTest::newRow("webp") << QStringLiteral(".webp");
+    QTest::newRow("gif") << QStringLiteral(".gif");
+}
+
+// After the first frame, a frame is stored as at most the square of the lamp its step draws
+// (one pixel more up and left, where WebP must start on an even pixel), or as one pixel when
+// it leaves the picture as it was.
+void TestAnimationFile::laterFramesHoldOnlyTheirLamp()
+{
+    QFETCH(QString, suffix);
+
+    const BlinkOrder order { 3, 0, 5, 1, 7, 2, 6, 4 };
+    const ExportedAnimation exported = exportAndDecode(figureOf(order, 3, 100), suffix);
+    QVERIFY2(exported.error.isEmpty(), qPrintable(exported.error));
+    const QList<QRect> &stored = exported.decoded.stored;
+    QCOMPARE(stored.size(), 48);
+    QCOMPARE(stored[0], QRect(0, 0, 640, 480));
+    int unchanged = 0;
+    for (int frame = 1; frame < stored.size(); ++frame) {
+        const std::int32_t led = order[std::size_t(frame % 16 / 2)];
+        const QRect lamp(Lamps[std::size_t(led)].centre - QPoint(8, 8), QSize(16, 16));
+        const bool onePixel = stored[frame].size() == QSize(1, 1);
+        unchanged += onePixel;
+        QVERIFY2(lamp.contains(stored[frame]) || onePixel,
+                 qPrintable(QStringLiteral("frame %1 is stored as %2,%3 %4x%5")
+                                    .arg(frame)
+                                    .arg(stored[frame].x())
+                                    .arg(stored[frame].y())
+                                    .arg(stored[frame].width())
+                                    .arg(stored[frame].height())));
+    }
+    // A lamp lit again after its dark frame is just that frame undone.
+    QCOMPARE(unchanged, suffix == QLatin1String(".gif") ? 16 : 0);
 }
 
 void TestAnimationFile::noDelayGivesTheEndAsOneFrame_data()
