@@ -1,8 +1,11 @@
 #include "app/tree.h"
 
+#include "animation/animationexport.h"
+#include "app/animationfiledialog.h"
 #include "app/guarded.h"
 #include "app/imagelist.h"
 #include "app/mappedbitmap.h"
+#include "app/noticebox.h"
 #include "app/picturebox.h"
 #include "app/playbackinputguard.h"
 #include "app/speedbutton.h"
@@ -15,9 +18,12 @@
 #include "figure/strtoint.h"
 
 #include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextEdit>
 
 namespace {
@@ -121,6 +127,16 @@ QPushButton *makeButton(QWidget *parent, const QString &name, const QRect &bound
     return button;
 }
 
+// The wait cursor while a long job runs, put back however the job ends.
+class BusyCursor
+{
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
@@ -166,7 +182,8 @@ void TForm1::createControls()
     Tree = new PictureBox(client);
     Tree->setObjectName(QStringLiteral("Tree"));
     Tree->move(-8, 0);
-    Tree->setPicture(mappedBitmap(QStringLiteral(":/tree.bmp")));
+    m_treePicture = mappedBitmap(QStringLiteral(":/tree.bmp"));
+    Tree->setPicture(m_treePicture);
 
     PaintBox1 = new LampLayer(client);
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
@@ -265,6 +282,8 @@ void TForm1::bindHandlers()
     bind(Save, &QPushButton::clicked, &TForm1::SaveClick);
     bind(Test, &QPushButton::clicked, &TForm1::TestClick);
     bind(Button1, &QPushButton::clicked, &TForm1::Button1Click);
+    auto *exportAnimation = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
+    bind(exportAnimation, &QShortcut::activated, &TForm1::ExportAnimationClick);
 }
 
 bool TForm1::isPlaying() const
@@ -360,6 +379,24 @@ void TForm1::SaveClick()
 void TForm1::SaveFigure(const QString &name)
 {
     SaveFigureFile(m_figure, name.toStdString());
+}
+
+void TForm1::ExportAnimationClick()
+{
+    const QString path = askAnimationPath(this);
+    if (!path.isEmpty())
+        ExportAnimation(path);
+}
+
+void TForm1::ExportAnimation(const QString &path)
+{
+    std::vector<std::string> warnings;
+    {
+        const BusyCursor busy;
+        warnings = exportAnimation(m_figure, m_treePicture, QFile::encodeName(path).toStdString());
+    }
+    for (const std::string &warning : warnings)
+        NoticeBox::show(QString::fromStdString(warning));
 }
 
 // Lamps that leave the visible area are gone, as if the window had repainted there.

@@ -8,13 +8,15 @@
 //  - "Reset_Fig" and a click on the picture overwrite it in bulk;
 //  - the toggles "L0".."L7" flip an LED's preview flag and draw its lamp on the lamp layer;
 //  - "Test" turns the figure into a schedule of lamp steps that the player draws on time;
-//  - "Save" writes the figure as one line of source into NAME.txt.
+//  - "Save" writes the figure as one line of source into NAME.txt;
+//  - Ctrl+E writes its playback over the tree as an animated WebP or GIF.
 // The figure logic lives in the model library; each handler here only reads the controls,
 // calls it and shows the result. Every handler runs through runGuarded(), so an error ends in
 // the error box, never in Qt's event loop.
 
 #include "figure/figurestate.h"
 
+#include <QImage>
 #include <QScrollArea>
 
 #include <memory>
@@ -40,6 +42,11 @@ public:
 
     const FigureState &figure() const { return m_figure; }
     bool isPlaying() const;
+
+    // Writes the figure's playback over the tree into `path` as an animation, the suffix
+    // picking the format; what the user should know about the result goes to the notice box.
+    // Throws ExportError.
+    void ExportAnimation(const QString &path);
 
     // The controls, by the names the rest of the program and its tests use.
     LampLayer *PaintBox1;
@@ -106,10 +113,12 @@ private:
     void stopPlayback();
     void SaveClick();
     void SaveFigure(const QString &name);
+    void ExportAnimationClick();
 
     void forgetHiddenLamps();
 
     FigureState m_figure;
+    QImage m_treePicture; // as loaded: lines drawn on the picture are not part of the tree
     FigurePlayer *m_player;
     PlaybackInputGuard *m_inputGuard;
 };

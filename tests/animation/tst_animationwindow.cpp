@@ -4,11 +4,20 @@
 #include "display/playschedule.h"
 #include "formfixture.h"
 
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
-// A frame of the animation against the window at the same moment of the same playback: the
-// window's own lamp layer is given the steps up to that moment, as the player would draw them.
+#include <functional>
+
+// Ctrl+E in the window, and a frame of the animation against the window at the same moment of
+// the same playback: the window's own lamp layer is given the steps up to that moment, as the
+// player would draw them.
 class TestAnimationWindow : public QObject
 {
     Q_OBJECT
@@ -19,9 +28,15 @@ private slots:
 
     void frameIsTheWindowAtThatMoment_data();
     void frameIsTheWindowAtThatMoment();
+    void ctrlEAsksWhereAndExportsTheFigure_data();
+    void ctrlEAsksWhereAndExportsTheFigure();
+    void cancellingTheDialogExportsNothing();
 
 private:
     void showStepsUpTo(const FigureState &figure, std::int64_t last);
+    void enterFigure(const QString &frames, const QString &delay, const QString &firstLed);
+    // Presses Ctrl+E and lets `answer` work the file dialog that opens.
+    void pressCtrlE(const std::function<void(QFileDialog *)> &answer);
 
     FormFixture window;
     TForm1 *form = nullptr;
@@ -29,7 +44,7 @@ private:
 
 void TestAnimationWindow::init()
 {
-    QVERIFY(window.open());
+    QVERIFY(window.open(true));
     form = window.form();
 }
 
@@ -103,6 +118,95 @@ void TestAnimationWindow::frameIsTheWindowAtThatMoment()
     form->PaintBox1->render(&painter, layerOrigin - pictureOrigin, QRegion(), QWidget::RenderFlags());
     painter.end();
     QVERIFY(composed == animation);
+}
+
+void TestAnimationWindow::enterFigure(const QString &frames, const QString &delay,
+                                      const QString &firstLed)
+{
+    QTest::mouseClick(form->Button1, Qt::LeftButton); // every field 8
+    form->BL1->setText(firstLed);
+    form->Edit1->setText(frames);
+    form->Edit2->setText(delay);
+}
+
+void TestAnimationWindow::pressCtrlE(const std::function<void(QFileDialog *)> &answer)
+{
+    bool answered = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || answered)
+            return;
+        answered = true;
+        answer(dialog);
+    });
+    poll.start(10);
+    QTest::keyClick(form, Qt::Key_E, Qt::ControlModifier);
+    QVERIFY2(answered, "no file dialog");
+}
+
+void TestAnimationWindow::ctrlEAsksWhereAndExportsTheFigure_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("fileType"); // in the dialog's list: GIF, then WebP
+    QTest::addColumn<QString>("delay");
+    QTest::addColumn<QString>("written"); // empty when nothing may be written
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("notice");
+
+    QTest::newRow("GIF, its suffix added") << "red" << 0 << "200" << "red.gif" << "" << "";
+    QTest::newRow("WebP, its suffix added") << "red" << 1 << "200" << "red.webp" << "" << "";
+    QTest::newRow("WebP, typed") << "red.webp" << 0 << "200" << "red.webp" << "" << "";
+    QTest::newRow("too fast for a GIF") << "red.gif" << 0 << "5" << "red.gif" << ""
+                                        << "%1: frames shorter than 20 ms last 20 ms in a GIF, so "
+                                           "the animation runs slower than the figure.";
+    QTest::newRow("another suffix") << "red.png" << 0 << "200" << ""
+                                    << "Cannot export %1: the file name must end in .webp or .gif."
+                                    << "";
+}
+
+void TestAnimationWindow::ctrlEAsksWhereAndExportsTheFigure()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, fileType);
+    QFETCH(QString, delay);
+    QFETCH(QString, written);
+    QFETCH(QString, box);
+    QFETCH(QString, notice);
+
+    QTemporaryDir dir;
+    enterFigure(QStringLiteral("2"), delay, QStringLiteral("5"));
+    pressCtrlE([&](QFileDialog *dialog) {
+        auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        for (int step = 0; step < fileType; ++step)
+            QTest::keyClick(types, Qt::Key_Down);
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(dir.filePath(typed));
+        static_cast<QDialog *>(dialog)->accept(); // as OK does
+    });
+
+    const QString path = dir.filePath(written.isEmpty() ? typed : written);
+    QCOMPARE(window.boxes(), box.isEmpty() ? QStringList() : QStringList { box.arg(path) });
+    QCOMPARE(window.notices(), notice.isEmpty() ? QStringList() : QStringList { notice.arg(path) });
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), written.isEmpty() ? QStringList() : QStringList { written });
+    if (written.isEmpty())
+        return;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const DecodedAnimation animation = decodeAnimation(file.readAll());
+    QVERIFY2(animation.error.isEmpty(), qPrintable(animation.error));
+    QCOMPARE(animation.frames.size(), 4); // LED 5 dark and lit, twice
+}
+
+void TestAnimationWindow::cancellingTheDialogExportsNothing()
+{
+    QTemporaryDir dir;
+    enterFigure(QStringLiteral("2"), QStringLiteral("200"), QStringLiteral("5"));
+    pressCtrlE([&](QFileDialog *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(dir.filePath("red.gif"));
+        dialog->reject();
+    });
+    QVERIFY(window.boxes().isEmpty());
+    QVERIFY(QDir(dir.path()).isEmpty());
 }
 
 QTEST_MAIN(TestAnimationWindow)
