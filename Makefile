@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 
 # Debian 12 packages needed to build, run and test.
 PACKAGES := cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev \
-            libwebp-dev libgif-dev fonts-dejavu-core xvfb xauth xdotool
+            libwebp-dev libgif-dev fonts-dejavu-core xvfb xauth xdotool xclip
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

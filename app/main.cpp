@@ -1,14 +1,42 @@
+#include "app/commandline.h"
 #include "app/tree.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
-int main(int argc, char *argv[])
+namespace {
+
+// Help and the version: printed by CommandLine::process(), which ends the program.
+int runWithoutWindow(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    CommandLine commandLine;
+    commandLine.process(application);
+    return 0;
+}
+
+int runWindow(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    CommandLine commandLine;
+    commandLine.process(application);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
 
     TForm1 Form1;
     Form1.show();
+    // Once the window shows, so that a chooser or an error box opens over it.
+    if (const QString figureFile = commandLine.figureFile(); !figureFile.isEmpty())
+        QTimer::singleShot(0, &Form1, [&Form1, figureFile] { Form1.openFigureFile(figureFile); });
     return application.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    CommandLine::setApplicationIdentity();
+    if (CommandLine::isConsoleRun(argc, argv))
+        return runWithoutWindow(argc, argv);
+    return runWindow(argc, argv);
 }

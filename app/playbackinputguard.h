@@ -6,8 +6,9 @@
 
 class QWidget;
 
-// While installed, drops the user's mouse, wheel, key and shortcut input aimed at one window,
-// so that no control acts while a figure plays. Escape alone gets through, to stop playback.
+// While installed, drops the user's mouse, wheel, key, shortcut and drag-and-drop input aimed at
+// one window, so that no control acts while a figure plays. Escape alone gets through, to stop
+// playback.
 class PlaybackInputGuard : public QObject
 {
     Q_OBJECT

@@ -2,6 +2,8 @@
 
 #include "animation/animationexport.h"
 #include "app/animationfiledialog.h"
+#include "app/figuredropfilter.h"
+#include "app/figuresource.h"
 #include "app/guarded.h"
 #include "app/imagelist.h"
 #include "app/mappedbitmap.h"
@@ -13,18 +15,26 @@
 #include "display/figureplayer.h"
 #include "display/lamplayer.h"
 #include "display/ledtoggle.h"
+#include "display/playduration.h"
 #include "display/playschedule.h"
 #include "export/figurefile.h"
+#include "export/figureline.h"
+#include "figure/namedfigure.h"
 #include "figure/strtoint.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -156,6 +166,10 @@ TForm1::TForm1(QWidget *parent)
     m_inputGuard = new PlaybackInputGuard(this, [this] { stopPlayback(); }, this);
     connect(m_player, &FigurePlayer::finished, m_inputGuard, &PlaybackInputGuard::remove);
     bindHandlers();
+    createPictureActions();
+    new FigureDropFilter(
+            widget(), [this](const FigureOffer &offer) { takeDroppedFigure(offer); }, this);
+    showPlayDuration();
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &TForm1::forgetHiddenLamps);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TForm1::forgetHiddenLamps);
 
@@ -254,8 +268,12 @@ void TForm1::chainTabOrder()
 template<typename Sender, typename Signal>
 void TForm1::bind(Sender *sender, Signal signal, void (TForm1::*handler)())
 {
-    connect(sender, signal, this,
-            [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); });
+    connect(sender, signal, this, [this, handler] {
+        runGuarded([this, handler] {
+            (this->*handler)();
+            showPlayDuration();
+        });
+    });
 }
 
 void TForm1::bindHandlers()
@@ -282,8 +300,6 @@ void TForm1::bindHandlers()
     bind(Save, &QPushButton::clicked, &TForm1::SaveClick);
     bind(Test, &QPushButton::clicked, &TForm1::TestClick);
     bind(Button1, &QPushButton::clicked, &TForm1::Button1Click);
-    auto *exportAnimation = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
-    bind(exportAnimation, &QShortcut::activated, &TForm1::ExportAnimationClick);
 }
 
 bool TForm1::isPlaying() const
@@ -380,6 +396,126 @@ void TForm1::SaveFigure(const QString &name)
 {
     SaveFigureFile(m_figure, name.toStdString());
 }
+
+// Figures coming in and going out
+
+void TForm1::createPictureActions()
+{
+    Tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Tree, &QWidget::customContextMenuRequested, this,
+            [this](QPoint position) { runGuarded([this, position] { showPictureMenu(position); }); });
+
+    addPictureAction(QStringLiteral("Open\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O),
+                     [this] { openFigureDialog(); });
+    addPictureAction(QStringLiteral("Paste figure"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V),
+                     [this] { pasteFigure(); });
+    addPictureAction(QStringLiteral("Copy figure line"),
+                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] { copyFigureLine(); });
+    addPictureAction(QStringLiteral("Export animation\u2026"), QKeySequence(Qt::CTRL | Qt::Key_E),
+                     [this] { ExportAnimationClick(); });
+}
+
+QAction *TForm1::addPictureAction(const QString &text, const QKeySequence &shortcut,
+                                  std::function<void()> handler)
+{
+    auto *action = new QAction(text, this);
+    action->setShortcut(shortcut);
+    action->setShortcutVisibleInContextMenu(true);
+    connect(action, &QAction::triggered, this,
+            [handler = std::move(handler)] { runGuarded(handler); });
+    addAction(action); // the shortcut works without the menu
+    m_pictureActions << action;
+    if (m_pictureMenu)
+        m_pictureMenu->addAction(action);
+    return action;
+}
+
+QMenu *TForm1::pictureMenu()
+{
+    if (!m_pictureMenu) {
+        m_pictureMenu = new QMenu(this);
+        m_pictureMenu->setObjectName(QStringLiteral("pictureMenu"));
+        m_pictureMenu->addActions(m_pictureActions);
+    }
+    return m_pictureMenu;
+}
+
+void TForm1::showPictureMenu(QPoint position)
+{
+    pictureMenu()->popup(Tree->mapToGlobal(position));
+}
+
+void TForm1::openFigureFile(const QString &path)
+{
+    runGuarded([this, &path] {
+        if (const std::optional<NamedFigure> figure = figureFromFile(this, path))
+            loadFigure(*figure);
+    });
+}
+
+void TForm1::loadFigure(const NamedFigure &named)
+{
+    const FigureState &figure = named.figure;
+    Edit1->setText(QString::number(figure.FrameCount));
+    const std::array<QLineEdit *, 8> fields = blinkOrderFields();
+    for (std::size_t slot = 0; slot < fields.size(); ++slot)
+        fields[slot]->setText(QString::number(figure.BlinkOrder[slot]));
+    Edit2->setText(QString::number(figure.DelayMs));
+    Nom->setText(QString::fromStdString(named.name));
+}
+
+void TForm1::openFigureDialog()
+{
+    const QString path = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Open figure"), QDir::currentPath(),
+            QStringLiteral("Figure files (*.txt);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    if (const std::optional<NamedFigure> figure = figureFromFile(this, path))
+        loadFigure(*figure);
+}
+
+void TForm1::pasteFigure()
+{
+    const FigureOffer offer = FigureOffer::of(QGuiApplication::clipboard()->mimeData());
+    if (const std::optional<NamedFigure> figure =
+                figureFromOffer(this, offer, QStringLiteral("The clipboard")))
+        loadFigure(*figure);
+}
+
+// The line Save would write, without its line end, so it pastes into the middle of a program.
+void TForm1::copyFigureLine()
+{
+    std::string line = FigureLine(m_figure, Nom->text().toStdString());
+    if (line.ends_with("\r\n"))
+        line.resize(line.size() - 2);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(line));
+}
+
+// Loaded once the drop has ended: a drop source may give up on a drop that is not answered
+// while the chooser or the error box waits for the user.
+void TForm1::takeDroppedFigure(const FigureOffer &offer)
+{
+    QTimer::singleShot(0, this, [this, offer] {
+        runGuarded([this, &offer] {
+            if (const std::optional<NamedFigure> figure =
+                        figureFromOffer(this, offer, QStringLiteral("The dropped text")))
+                loadFigure(*figure);
+        });
+    });
+}
+
+void TForm1::showPlayDuration()
+{
+    Test->setToolTip(QString::fromStdString(playDurationText(m_figure)));
+}
+
+std::array<QLineEdit *, 8> TForm1::blinkOrderFields() const
+{
+    return { BL1, BL2, BL3, BL4, BL5, BL6, BL7, BL8 };
+}
+
+// Sharing the playback
 
 void TForm1::ExportAnimationClick()
 {

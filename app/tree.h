@@ -8,8 +8,11 @@
 //  - "Reset_Fig" and a click on the picture overwrite it in bulk;
 //  - the toggles "L0".."L7" flip an LED's preview flag and draw its lamp on the lamp layer;
 //  - "Test" turns the figure into a schedule of lamp steps that the player draws on time;
-//  - "Save" writes the figure as one line of source into NAME.txt;
-//  - Ctrl+E writes its playback over the tree as an animated WebP or GIF.
+//  - "Save" writes the figure as one line of source into NAME.txt.
+// A saved figure comes back through the same fields: opened, dropped or pasted, its numbers are
+// set as the fields' texts, so the change handlers store them as if typed. Those ways in, and
+// copying the figure's line, are actions of the picture's context menu with window-wide
+// shortcuts; later features add theirs with addPictureAction().
 // The figure logic lives in the model library; each handler here only reads the controls,
 // calls it and shows the result. Every handler runs through runGuarded(), so an error ends in
 // the error box, never in Qt's event loop.
@@ -17,16 +20,24 @@
 #include "figure/figurestate.h"
 
 #include <QImage>
+#include <QList>
 #include <QScrollArea>
 
+#include <array>
+#include <functional>
 #include <memory>
 
 class FigurePlayer;
 class ImageList;
+struct FigureOffer;
+struct NamedFigure;
 class LampLayer;
 class PictureBox;
 class PlaybackInputGuard;
+class QAction;
+class QKeySequence;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTextEdit;
 class SpeedButton;
@@ -47,6 +58,20 @@ public:
     // picking the format; what the user should know about the result goes to the notice box.
     // Throws ExportError.
     void ExportAnimation(const QString &path);
+
+    // Loads the figure from the file at `path`, asking which one when it holds several.
+    // A failure shows the error box and changes nothing.
+    void openFigureFile(const QString &path);
+    // Sets the ten numeric fields and the name to the figure's; lamps and toggles stay.
+    void loadFigure(const NamedFigure &figure);
+
+    // Appends an action to the picture's context menu. Its shortcut works anywhere in the
+    // window; the handler runs guarded, and like all input, not while a figure plays.
+    QAction *addPictureAction(const QString &text, const QKeySequence &shortcut,
+                              std::function<void()> handler);
+    const QList<QAction *> &pictureActions() const { return m_pictureActions; }
+    // The menu a right click on the picture opens, built when first needed.
+    QMenu *pictureMenu();
 
     // The controls, by the names the rest of the program and its tests use.
     LampLayer *PaintBox1;
@@ -115,10 +140,22 @@ private:
     void SaveFigure(const QString &name);
     void ExportAnimationClick();
 
+    // Figures coming in and going out
+    void createPictureActions();
+    void showPictureMenu(QPoint position);
+    void openFigureDialog();
+    void pasteFigure();
+    void copyFigureLine();
+    void takeDroppedFigure(const FigureOffer &offer);
+    void showPlayDuration();
+    std::array<QLineEdit *, 8> blinkOrderFields() const;
+
     void forgetHiddenLamps();
 
     FigureState m_figure;
     QImage m_treePicture; // as loaded: lines drawn on the picture are not part of the tree
     FigurePlayer *m_player;
     PlaybackInputGuard *m_inputGuard;
+    QList<QAction *> m_pictureActions;
+    QMenu *m_pictureMenu = nullptr;
 };

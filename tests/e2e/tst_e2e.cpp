@@ -2,9 +2,12 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -42,6 +45,38 @@ QString describe(const QColor &c)
     return QStringLiteral("(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue());
 }
 
+// What another X client gets when it pastes from the clipboard now.
+QString xClipboard()
+{
+    QProcess xclip;
+    xclip.start(QStringLiteral(XCLIP_EXECUTABLE), { "-selection", "clipboard", "-o" });
+    if (!xclip.waitForFinished(10000)) {
+        xclip.kill();
+        xclip.waitForFinished();
+        return QStringLiteral("<xclip hung>");
+    }
+    return QString::fromUtf8(xclip.readAllStandardOutput());
+}
+
+bool writeFile(const QString &path, const QByteArray &contents)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Saving replaces a file by a new one, so a new inode shows it was written again.
+ino_t inodeOf(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
 } // namespace
 
 class TestEndToEnd : public QObject
@@ -57,9 +92,13 @@ private slots:
     void rejectedEntryShowsTheErrorBox();
     void playbackShowsEachStepOnTimeAndIgnoresClicks();
     void escapeStopsALongPlayback();
+    void figureOpenedFromTheCommandLineSavesTheSameBytes();
+    void fileWithoutFigureShowsTheBoxAndKeepsTheStartValues();
+    void copyLeavesTheLineOnTheXClipboard();
 
 private:
     void waitUntil(const QElapsedTimer &clock, int ms);
+    bool restartWith(const QStringList &arguments);
 
     QTemporaryDir dir;
     XSession *session = nullptr;
@@ -76,6 +115,13 @@ void TestEndToEnd::cleanup()
     QVERIFY(session->isRunning());
     delete session;
     session = nullptr;
+}
+
+bool TestEndToEnd::restartWith(const QStringList &arguments)
+{
+    delete session;
+    session = new XSession(QStringLiteral(PINELUME_EXECUTABLE), QStringLiteral(XDOTOOL_EXECUTABLE));
+    return session->start(dir.path(), arguments);
 }
 
 void TestEndToEnd::waitUntil(const QElapsedTimer &clock, int ms)
@@ -191,6 +237,56 @@ void TestEndToEnd::escapeStopsALongPlayback()
     QTRY_VERIFY(pixelsOnButton(session->screenshot(), session->clientOrigin(), 0,
                                QColor(153, 153, 153)) >= 100);
     QCOMPARE(session->colourAt(lamp5), black); // stopped where it was
+}
+
+void TestEndToEnd::figureOpenedFromTheCommandLineSavesTheSameBytes()
+{
+    const QByteArray line = "SomeOne (2,5,7,-1,3,8,2147483647,0,-2147483648,1000);     //Red\r\n";
+    const QString path = dir.filePath("Red.txt");
+    QVERIFY(writeFile(path, line));
+    const ino_t written = inodeOf(path);
+
+    QVERIFY2(restartWith({ "Red.txt" }), "the Pinelume window did not show");
+    session->click(saveButton);
+
+    QTRY_VERIFY(inodeOf(path) != written);
+    QCOMPARE(readFile(path), line);
+    QVERIFY(!session->windowExists("pinelume"));
+}
+
+void TestEndToEnd::fileWithoutFigureShowsTheBoxAndKeepsTheStartValues()
+{
+    QVERIFY(writeFile(dir.filePath("notes.txt"), "Red first, then the star.\n"));
+
+    QVERIFY2(restartWith({ "notes.txt" }), "the Pinelume window did not show");
+    const QString box = session->waitForWindow("pinelume");
+    QVERIFY2(!box.isEmpty(), "no error box");
+    session->key("Return", box);
+    QTRY_VERIFY(!session->windowExists("pinelume"));
+
+    // Saved straight away, the figure holds what the window starts with.
+    session->typeInto(figureName, "Start");
+    session->click(saveButton);
+    const QString saved = dir.filePath("Start.txt");
+    QTRY_VERIFY(QFile::exists(saved));
+    QCOMPARE(readFile(saved), QByteArray("SomeOne (0,0,0,0,0,0,0,0,0,0);     //Start\r\n"));
+}
+
+void TestEndToEnd::copyLeavesTheLineOnTheXClipboard()
+{
+    session->click(resetButton);
+    session->typeInto(blinkOrder(0), "5");
+    session->typeInto(frameCount, "2");
+    session->typeInto(figureName, "Copied");
+    session->key("ctrl+shift+c");
+    QTRY_COMPARE(xClipboard(), QString("SomeOne (2,5,8,8,8,8,8,8,8,8);     //Copied"));
+
+    // The picture's context menu holds the same action, third.
+    session->typeInto(frameCount, "3");
+    session->click(pictureSpot, 3);
+    for (const char *key : { "Down", "Down", "Down", "Return" })
+        session->key(key);
+    QTRY_COMPARE(xClipboard(), QString("SomeOne (3,5,8,8,8,8,8,8,8,8);     //Copied"));
 }
 
 QTEST_MAIN(TestEndToEnd)

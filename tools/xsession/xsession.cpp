@@ -33,11 +33,11 @@ QString XSession::xdotool(const QStringList &arguments, int timeoutMs) const
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-bool XSession::start(const QString &workingDirectory)
+bool XSession::start(const QString &workingDirectory, const QStringList &arguments)
 {
     m_program.setWorkingDirectory(workingDirectory);
     m_program.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_program.start(m_executable, {});
+    m_program.start(m_executable, arguments);
     if (!m_program.waitForStarted(10000))
         return false;
 
@@ -72,12 +72,13 @@ bool XSession::isRunning() const
     return m_program.state() == QProcess::Running;
 }
 
-void XSession::click(QPoint clientPoint)
+void XSession::click(QPoint clientPoint, int button)
 {
     const QPoint p = m_origin + clientPoint;
     // No --sync: it waits for a motion that never comes when the pointer is already there.
     // The X server takes the move and the press in the order they are sent.
-    xdotool({ "mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1" });
+    xdotool({ "mousemove", QString::number(p.x()), QString::number(p.y()), "click",
+              QString::number(button) });
 }
 
 void XSession::typeInto(QPoint clientPoint, const QString &text)

@@ -14,12 +14,13 @@ public:
     explicit XSession(const QString &executable, const QString &xdotool = QStringLiteral("xdotool"));
     ~XSession();
 
-    // Starts the program in `workingDirectory` and waits for its window; false if it never shows.
-    bool start(const QString &workingDirectory);
+    // Starts the program in `workingDirectory` with `arguments` and waits for its window;
+    // false if it never shows.
+    bool start(const QString &workingDirectory, const QStringList &arguments = {});
     bool isRunning() const;
 
-    // Points in the window's client area.
-    void click(QPoint clientPoint);
+    // Points in the window's client area; button 1 is the left, 3 the right.
+    void click(QPoint clientPoint, int button = 1);
     // Selects the whole text of the field at `clientPoint` and types `text` in its place.
     void typeInto(QPoint clientPoint, const QString &text);
     // Presses keys in the main window, or in the window with id `window`.

@@ -1,0 +1,62 @@
+#include "app/commandline.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+CommandLine::CommandLine()
+{
+    m_parser.setApplicationDescription(
+            QStringLiteral("Designs light sequences (figures) for a fir tree fitted with eight "
+                           "LEDs, and saves each as one line of program source."));
+    m_parser.addHelpOption();
+    m_parser.addVersionOption();
+    m_parser.addPositionalArgument(
+            QStringLiteral("FIGURE_FILE"),
+            QStringLiteral("A file holding figure lines, such as a saved NAME.txt or a whole "
+                           "program, opened at start; with several figures you choose one."),
+            QStringLiteral("[FIGURE_FILE]"));
+}
+
+bool CommandLine::isConsoleRun(int argc, const char *const argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string_view argument = argv[i];
+        if (argument == "--")
+            return false;
+        if (!argument.starts_with('-'))
+            continue;
+        argument.remove_prefix(argument.starts_with("--") ? 2 : 1);
+        argument = argument.substr(0, argument.find('='));
+        for (const char *name : ConsoleOptionNames) {
+            if (argument == name)
+                return true;
+        }
+    }
+    return false;
+}
+
+void CommandLine::setApplicationIdentity()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("pinelume"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PINELUME_VERSION));
+}
+
+void CommandLine::process(const QCoreApplication &application)
+{
+    m_parser.process(application);
+    if (m_parser.positionalArguments().size() > 1) {
+        std::fprintf(stderr, "%s: only one FIGURE_FILE can be opened at a time\n",
+                     qPrintable(QCoreApplication::applicationName()));
+        std::exit(EXIT_FAILURE);
+    }
+}
+
+QString CommandLine::figureFile() const
+{
+    const QStringList positional = m_parser.positionalArguments();
+    return positional.isEmpty() ? QString() : positional.front();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+class QCoreApplication;
+
+// The program's arguments:  pinelume [options] [FIGURE_FILE]
+//
+// Some runs need no window: help, the version, and any option listed in ConsoleOptionNames.
+// main() asks isConsoleRun() before any application object exists and starts those in a
+// QCoreApplication, so they work without a display; every other run gets the window.
+class CommandLine
+{
+public:
+    CommandLine();
+
+    // Options whose presence makes a run without a window, by their names without dashes.
+    static constexpr const char *ConsoleOptionNames[] = { "h", "help", "help-all", "v",
+                                                           "version" };
+
+    // Looks at the raw arguments for a console option, up to a "--" that ends the options.
+    static bool isConsoleRun(int argc, const char *const argv[]);
+
+    // Sets the name and version that --help and --version print; callable before the
+    // application object exists.
+    static void setApplicationIdentity();
+
+    // Reads the running application's arguments. Help, the version and argument errors are
+    // printed here and end the program, as users expect of a command.
+    void process(const QCoreApplication &application);
+
+    // After process(): the figure file to open at start, or an empty string.
+    QString figureFile() const;
+
+    // For the modes that read options of their own.
+    QCommandLineParser &parser() { return m_parser; }
+
+private:
+    QCommandLineParser m_parser;
+};
