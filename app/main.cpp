@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "app/exportcommand.h"
 #include "app/tree.h"
 
 #include <QApplication>
@@ -7,12 +8,14 @@
 
 namespace {
 
-// Help and the version: printed by CommandLine::process(), which ends the program.
+// Help and the version are printed by CommandLine::process(), which ends the program.
 int runWithoutWindow(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     CommandLine commandLine;
     commandLine.process(application);
+    if (commandLine.exportsAnimation())
+        return runExportCommand(commandLine.exportPath(), commandLine.figureFile());
     return 0;
 }
 
