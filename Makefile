@@ -47,11 +47,16 @@ bench: build
 	@if [ -n "$$DISPLAY" ]; then sh bench/run-all.sh $(BUILD); \
 	else xvfb-run -a -s "-screen 0 1280x1024x24" sh bench/run-all.sh $(BUILD); fi
 
-# Regenerates the README's screenshot of the window.
+# The README's typical figure, shown as an animation that Pinelume makes itself.
+RED_FIGURE := SomeOne (3,5,7,8,8,8,8,8,8,200);     //Red
+
+# Regenerates the README's screenshot of the window and its animation of a figure.
 screenshot: build
 	mkdir -p docs
 	QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
 	  $(BUILD)/tools/screenshot/pinelume_screenshot $(BUILD)/app/pinelume docs/window.png
+	printf '%s\r\n' '$(RED_FIGURE)' > $(BUILD)/Red.txt
+	$(BUILD)/app/pinelume --export docs/red.gif $(BUILD)/Red.txt
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

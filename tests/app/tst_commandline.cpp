@@ -88,8 +88,7 @@ void TestCommandLine::runsWithoutADisplay_data()
     QTest::newRow("--version") << QStringList { "--version" } << version;
     QTest::newRow("-v") << QStringList { "-v" } << version;
     const QStringList help { "Usage: ", " [options] [FIGURE_FILE]", "-h, --help", "-v, --version",
-                             "--export <OUT>",
-                             "FIGURE_FILE ", "eight" };
+                             "--export <OUT>", "FIGURE_FILE ", "eight" };
     QTest::newRow("--help") << QStringList { "--help" } << help;
     QTest::newRow("-h with a file") << QStringList { "Red.txt", "-h" } << help;
     QTest::newRow("--help-all") << QStringList { "--help-all" } << help;
