@@ -23,7 +23,8 @@ public:
     // 0 when the figure plays nothing.
     std::int64_t count() const;
     bool isStill() const { return m_still; }
-    QSize size() const { return m_picture.size(); }
+    // The picture the frames are drawn over, without lamps, in 32-bit RGB.
+    const QImage &picture() const { return m_picture; }
 
     // When a frame shows, from the start of the animation, and for how long; 0 for a still.
     std::int64_t startMs(std::int64_t frame) const;

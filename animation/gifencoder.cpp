@@ -258,9 +258,8 @@ private:
 
 EncodedAnimation encodeGif(const AnimationFrames &frames)
 {
-    QImage first = frames.firstFrame();
-    const GifPalette palette(first, lampColours());
-    GifFrames gifFrames(frames, palette, std::move(first));
+    const GifPalette palette(frames.picture(), lampColours());
+    GifFrames gifFrames(frames, palette, frames.firstFrame());
     GifWriter writer(gifFrames.size(), palette);
     GifClock clock;
 

@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 #include <webp/demux.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -98,7 +99,8 @@ DecodedAnimation decodeWebP(const QByteArray &file)
         result.frames << QImage(pixels, int(info.canvas_width), int(info.canvas_height),
                                 QImage::Format_ARGB32)
                                  .copy();
-        result.durationsMs << endMs - previousEnd;
+        // The decoder's clock is an int that wraps on a long animation.
+        result.durationsMs << int(std::uint32_t(endMs) - std::uint32_t(previousEnd));
         previousEnd = endMs;
     }
     if (result.frames.size() != int(info.frame_count))

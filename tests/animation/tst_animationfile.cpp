@@ -206,22 +206,28 @@ void TestAnimationFile::noDelayGivesTheEndAsOneFrame()
 void TestAnimationFile::webpKeepsEveryMillisecond_data()
 {
     QTest::addColumn<int>("delay");
+    QTest::addColumn<int>("frames");
 
-    QTest::newRow("333 ms") << 333;
-    QTest::newRow("5 ms") << 5;
-    QTest::newRow("1 ms") << 1;
-    QTest::newRow("longest WebP frame") << (1 << 24) - 1;
+    // LEDs 4 and 6: four animation frames a figure frame.
+    QTest::newRow("333 ms") << 333 << 3;
+    QTest::newRow("5 ms") << 5 << 3;
+    QTest::newRow("1 ms") << 1 << 3;
+    QTest::newRow("longest WebP frame") << (1 << 24) - 1 << 3;
+    // libwebp counts the time from the start in an int, which wraps on the way.
+    QTest::newRow("longer in all than 2^31 ms") << (1 << 24) - 1 << 40;
 }
 
 void TestAnimationFile::webpKeepsEveryMillisecond()
 {
     QFETCH(int, delay);
+    QFETCH(int, frames);
 
     const ExportedAnimation exported =
-            exportAndDecode(figureOf({ 4, 6, 8, 8, 8, 8, 8, 8 }, 3, delay), QStringLiteral(".webp"));
+            exportAndDecode(figureOf({ 4, 6, 8, 8, 8, 8, 8, 8 }, frames, delay), QStringLiteral(".webp"));
     QVERIFY2(exported.error.isEmpty(), qPrintable(exported.error));
     QVERIFY(exported.warnings.empty());
-    QCOMPARE(exported.decoded.durationsMs, QList<int>(12, delay));
+    QVERIFY2(exported.decoded.error.isEmpty(), qPrintable(exported.decoded.error));
+    QCOMPARE(exported.decoded.durationsMs, QList<int>(4 * frames, delay));
 }
 
 void TestAnimationFile::gifCarriesTheRounding_data()
