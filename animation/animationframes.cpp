@@ -28,7 +28,9 @@ QRect drawLamp(QImage &canvas, const LampRect &lamp, ColorValue colour)
 } // namespace
 
 AnimationFrames::AnimationFrames(const FigureState &figure, const QImage &picture)
-    : m_picture(picture.convertToFormat(QImage::Format_RGB32))
+    // A copy of our own: the picture may lie on memory we do not own, such as a mapped resource
+    // whose pixels are not even aligned to their 32 bits.
+    : m_picture(picture.convertToFormat(QImage::Format_RGB32).copy())
 {
     FigureState played = figure;
     m_schedule = schedulePlayback(played);

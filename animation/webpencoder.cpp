@@ -31,6 +31,7 @@ using Mux = std::unique_ptr<WebPMux, MuxDelete>;
 // Bytes that libwebp allocated, freed on the way out.
 struct WebPBytes {
     WebPBytes() { WebPDataInit(&data); }
+    explicit WebPBytes(const WebPData &taken) : data(taken) { }
     ~WebPBytes() { WebPDataClear(&data); }
     WebPBytes(const WebPBytes &) = delete;
     WebPBytes &operator=(const WebPBytes &) = delete;
@@ -157,6 +158,7 @@ EncodedAnimation encodeWebP(const AnimationFrames &frames)
     for (int frame = 1; frame <= count; ++frame) {
         WebPMuxFrameInfo info;
         checkMux(WebPMuxGetFrame(lampFrames.get(), frame, &info));
+        const WebPBytes copied(info.bitstream); // the mux hands out a copy for us to free
         if (frame == 1) {
             // The first frame stands whole for the encoder's first, which it kept as it was.
             if (info.dispose_method != WEBP_MUX_DISPOSE_NONE)
