@@ -2,16 +2,18 @@
 
 #include "animation/animationerror.h"
 #include "animation/animationframes.h"
+#include "animation/webpcanvaswriter.h"
 
 #include <webp/encode.h>
 #include <webp/mux.h>
 
+#include <algorithm>
 #include <memory>
 
 // libwebp's animation encoder finds what changed in each frame by comparing whole frames, column
 // by column: over the whole picture that costs more than a millisecond a frame. Every frame after
-// the first changes only round the lamps, so the encoder is given that area of each frame, and its
-// frames are moved into place behind the first frame, encoded whole.
+// the first changes only round the lamps, so the encoder is given that area of each frame; its
+// frames are then put in their place on the whole canvas, behind the first frame encoded whole.
 
 namespace {
 
@@ -22,21 +24,14 @@ struct EncoderDelete {
     void operator()(WebPAnimEncoder *encoder) const { WebPAnimEncoderDelete(encoder); }
 };
 
-struct MuxDelete {
-    void operator()(WebPMux *mux) const { WebPMuxDelete(mux); }
-};
-
-using Mux = std::unique_ptr<WebPMux, MuxDelete>;
-
 // Bytes that libwebp allocated, freed on the way out.
 struct WebPBytes {
     WebPBytes() { WebPDataInit(&data); }
-    explicit WebPBytes(const WebPData &taken) : data(taken) { }
     ~WebPBytes() { WebPDataClear(&data); }
     WebPBytes(const WebPBytes &) = delete;
     WebPBytes &operator=(const WebPBytes &) = delete;
 
-    std::string toString() const { return { reinterpret_cast<const char *>(data.bytes), data.size }; }
+    std::string_view view() const { return { reinterpret_cast<const char *>(data.bytes), data.size }; }
 
     WebPData data;
 };
@@ -97,9 +92,14 @@ int wrappedTimestamp(std::int64_t ms)
     return int(std::uint32_t(ms));
 }
 
-// The lamp area of every frame as an animation of its own.
-void encodeLampArea(const AnimationFrames &frames, QImage &canvas, const QRect &area,
-                    const WebPConfig &config, WebPBytes &into)
+// libwebp's animation encoder slows down with every frame it holds, so it is given the frames
+// in runs of this many.
+constexpr std::int64_t FramesPerRun = 1000;
+
+// The lamp area of frames [from, to) as an animation of its own, led by the frame before them,
+// which `canvas` shows on entry: the encoder needs it to see what they change.
+void encodeLampRun(const AnimationFrames &frames, std::int64_t from, std::int64_t to,
+                   QImage &canvas, const QRect &area, const WebPConfig &config, WebPBytes &into)
 {
     WebPAnimEncoderOptions options;
     if (!WebPAnimEncoderOptionsInit(&options))
@@ -110,25 +110,18 @@ void encodeLampArea(const AnimationFrames &frames, QImage &canvas, const QRect &
         throw AnimationError("out of memory for the WebP encoder");
 
     WebPPicture picture = pictureOf(canvas, area);
-    std::int64_t endMs = 0;
-    for (std::int64_t frame = 0; frame < frames.count(); ++frame) {
-        if (frame > 0)
+    for (std::int64_t frame = from - 1; frame < to; ++frame) {
+        if (frame >= from)
             frames.drawNext(frame, canvas);
         checkDuration(frames.durationMs(frame));
-        const std::int64_t startMs = frames.startMs(frame);
-        if (!WebPAnimEncoderAdd(encoder.get(), &picture, wrappedTimestamp(startMs), &config))
+        if (!WebPAnimEncoderAdd(encoder.get(), &picture, wrappedTimestamp(frames.startMs(frame)),
+                                &config))
             encoderFailed(encoder.get());
-        endMs = startMs + frames.durationMs(frame);
     }
+    const std::int64_t endMs = frames.startMs(to - 1) + frames.durationMs(to - 1);
     if (!WebPAnimEncoderAdd(encoder.get(), nullptr, wrappedTimestamp(endMs), nullptr)
         || !WebPAnimEncoderAssemble(encoder.get(), &into.data))
         encoderFailed(encoder.get());
-}
-
-void checkMux(WebPMuxError error)
-{
-    if (error != WEBP_MUX_OK)
-        throw AnimationError("the WebP could not be put together: error " + std::to_string(error));
 }
 
 } // namespace
@@ -140,42 +133,19 @@ EncodedAnimation encodeWebP(const AnimationFrames &frames)
     WebPBytes first;
     encodeWhole(canvas, config, first);
     if (frames.isStill())
-        return { first.toString(), {} };
+        return { std::string(first.view()), {} };
 
     // A frame's place on the canvas is stored halved.
     QRect area = frames.lampArea();
     area.setLeft(area.left() & ~1);
     area.setTop(area.top() & ~1);
-    WebPBytes lamps;
-    encodeLampArea(frames, canvas, area, config, lamps);
-
-    const Mux lampFrames(WebPMuxCreate(&lamps.data, 0));
-    const Mux whole(WebPMuxNew());
-    if (!lampFrames || !whole)
-        throw AnimationError("out of memory for the WebP file");
-    int count = 0;
-    checkMux(WebPMuxNumChunks(lampFrames.get(), WEBP_CHUNK_ANMF, &count));
-    for (int frame = 1; frame <= count; ++frame) {
-        WebPMuxFrameInfo info;
-        checkMux(WebPMuxGetFrame(lampFrames.get(), frame, &info));
-        const WebPBytes copied(info.bitstream); // the mux hands out a copy for us to free
-        if (frame == 1) {
-            // The first frame stands whole for the encoder's first, which it kept as it was.
-            if (info.dispose_method != WEBP_MUX_DISPOSE_NONE)
-                throw AnimationError("the WebP encoder cleared the first frame");
-            info.bitstream = first.data;
-            info.blend_method = WEBP_MUX_NO_BLEND;
-        } else {
-            info.x_offset += area.left();
-            info.y_offset += area.top();
-        }
-        checkMux(WebPMuxPushFrame(whole.get(), &info, 1));
+    checkDuration(frames.durationMs(0));
+    WebPCanvasWriter file(canvas.size(), first.view(), frames.durationMs(0));
+    for (std::int64_t from = 1; from < frames.count(); from += FramesPerRun) {
+        WebPBytes run;
+        encodeLampRun(frames, from, std::min(frames.count(), from + FramesPerRun), canvas, area,
+                      config, run);
+        file.appendFrames(run.view(), area.topLeft());
     }
-    checkMux(WebPMuxSetCanvasSize(whole.get(), canvas.width(), canvas.height()));
-    const WebPMuxAnimParams loopingForever { 0xff000000, 0 };
-    checkMux(WebPMuxSetAnimationParams(whole.get(), &loopingForever));
-
-    WebPBytes file;
-    checkMux(WebPMuxAssemble(whole.get(), &file.data));
-    return { file.toString(), {} };
+    return { file.finish(), {} };
 }

@@ -39,7 +39,8 @@ struct ExportedAnimation {
     DecodedAnimation decoded;
 };
 
-inline ExportedAnimation exportAndDecode(const FigureState &figure, const QString &suffix)
+inline ExportedAnimation exportAndDecode(const FigureState &figure, const QString &suffix,
+                                         const FrameFilter &keep = {})
 {
     ExportedAnimation result;
     QTemporaryDir dir;
@@ -53,7 +54,7 @@ inline ExportedAnimation exportAndDecode(const FigureState &figure, const QStrin
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
         result.file = file.readAll();
-    result.decoded = decodeAnimation(result.file);
+    result.decoded = decodeAnimation(result.file, keep);
     return result;
 }
 

@@ -73,9 +73,14 @@ int netscapeLoopCount(const SavedImage &image)
     return -1;
 }
 
+bool keeps(const FrameFilter &keep, int frame)
+{
+    return !keep || keep(frame);
+}
+
 } // namespace
 
-DecodedAnimation decodeWebP(const QByteArray &file)
+DecodedAnimation decodeWebP(const QByteArray &file, const FrameFilter &keep)
 {
     WebPData data { reinterpret_cast<const uint8_t *>(file.constData()), std::size_t(file.size()) };
     WebPAnimDecoderOptions options;
@@ -96,9 +101,11 @@ DecodedAnimation decodeWebP(const QByteArray &file)
         int endMs = 0;
         if (!WebPAnimDecoderGetNext(decoder.get(), &pixels, &endMs))
             return failed(QStringLiteral("frame %1 does not decode").arg(result.frames.size()));
-        result.frames << QImage(pixels, int(info.canvas_width), int(info.canvas_height),
-                                QImage::Format_ARGB32)
-                                 .copy();
+        result.frames << (keeps(keep, int(result.frames.size()))
+                                  ? QImage(pixels, int(info.canvas_width), int(info.canvas_height),
+                                           QImage::Format_ARGB32)
+                                            .copy()
+                                  : QImage());
         // The decoder's clock is an int that wraps on a long animation.
         result.durationsMs << int(std::uint32_t(endMs) - std::uint32_t(previousEnd));
         previousEnd = endMs;
@@ -109,7 +116,7 @@ DecodedAnimation decodeWebP(const QByteArray &file)
     return result;
 }
 
-DecodedAnimation decodeGif(const QByteArray &file)
+DecodedAnimation decodeGif(const QByteArray &file, const FrameFilter &keep)
 {
     GifReader reader { file };
     int error = 0;
@@ -126,15 +133,15 @@ DecodedAnimation decodeGif(const QByteArray &file)
         const SavedImage &image = gif->SavedImages[i];
         if (i == 0)
             result.loopCount = netscapeLoopCount(image);
-        GraphicsControlBlock control { DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR };
-        DGifSavedExtensionToGCB(gif.get(), i, &control);
         const ColorMapObject *map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap
                                                              : gif->SColorMap;
         const GifImageDesc &at = image.ImageDesc;
         if (!map || at.Interlace || at.Left + at.Width > canvas.width()
             || at.Top + at.Height > canvas.height())
             return failed(QStringLiteral("frame %1 cannot be placed").arg(i));
-        const QImage before = canvas.copy();
+        GraphicsControlBlock control { DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR };
+        DGifSavedExtensionToGCB(gif.get(), i, &control);
+        const QImage before = control.DisposalMode == DISPOSE_PREVIOUS ? canvas.copy() : QImage();
         for (int y = 0; y < at.Height; ++y) {
             for (int x = 0; x < at.Width; ++x) {
                 const int entry = image.RasterBits[y * at.Width + x];
@@ -146,7 +153,7 @@ DecodedAnimation decodeGif(const QByteArray &file)
                 canvas.setPixel(at.Left + x, at.Top + y, qRgb(c.Red, c.Green, c.Blue));
             }
         }
-        result.frames << canvas.copy();
+        result.frames << (keeps(keep, i) ? canvas.copy() : QImage());
         result.durationsMs << control.DelayTime * 10;
         result.stored << QRect(at.Left, at.Top, at.Width, at.Height);
         // What the viewer does with the frame once its time is up.
@@ -162,11 +169,11 @@ DecodedAnimation decodeGif(const QByteArray &file)
     return result;
 }
 
-DecodedAnimation decodeAnimation(const QByteArray &file)
+DecodedAnimation decodeAnimation(const QByteArray &file, const FrameFilter &keep)
 {
     if (file.startsWith("RIFF"))
-        return decodeWebP(file);
+        return decodeWebP(file, keep);
     if (file.startsWith("GIF8"))
-        return decodeGif(file);
+        return decodeGif(file, keep);
     return failed(QStringLiteral("neither WebP nor GIF"));
 }

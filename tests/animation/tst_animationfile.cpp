@@ -74,6 +74,8 @@ class TestAnimationFile : public QObject
 private slots:
     void framesFollowThePlayback_data();
     void framesFollowThePlayback();
+    void longFigureComesOutWhole_data();
+    void longFigureComesOutWhole();
     void laterFramesHoldOnlyTheirLamp_data();
     void laterFramesHoldOnlyTheirLamp();
     void noDelayGivesTheEndAsOneFrame_data();
@@ -125,6 +127,39 @@ void TestAnimationFile::framesFollowThePlayback()
     for (int frame = 0; frame < expected.size(); ++frame) {
         QCOMPARE(animation.frames[frame].size(), QSize(640, 480));
         verifyLamps(animation.frames[frame], expected[frame], frame);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void TestAnimationFile::longFigureComesOutWhole_data()
+{
+    QTest::addColumn<QString>("suffix");
+
+    QTest::newRow("webp") << QStringLiteral(".webp");
+    QTest::newRow("gif") << QStringLiteral(".gif");
+}
+
+// Long enough for the WebP encoder to be given the frames in several runs.
+void TestAnimationFile::longFigureComesOutWhole()
+{
+    QFETCH(QString, suffix);
+
+    const BlinkOrder order { 5, 8, 7, 8, 2, 8, 8, 8 };
+    const int frames = 400; // 2,400 animation frames
+    const auto looked = [](int frame) {
+        return (frame >= 995 && frame <= 1005) || (frame >= 1995 && frame <= 2005) || frame >= 2395;
+    };
+    const ExportedAnimation exported = exportAndDecode(figureOf(order, frames, 30), suffix, looked);
+    QVERIFY2(exported.error.isEmpty(), qPrintable(exported.error));
+    QVERIFY2(exported.decoded.error.isEmpty(), qPrintable(exported.decoded.error));
+    const QList<std::array<Lamp, 8>> expected = expectedLamps(order, frames);
+    QCOMPARE(exported.decoded.frames.size(), expected.size());
+    QCOMPARE(exported.decoded.durationsMs, QList<int>(expected.size(), 30));
+    for (int frame = 0; frame < expected.size(); ++frame) {
+        if (!looked(frame))
+            continue;
+        verifyLamps(exported.decoded.frames[frame], expected[frame], frame);
         if (QTest::currentTestFailed())
             return;
     }
