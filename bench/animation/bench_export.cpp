@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -141,10 +142,14 @@ int main(int argc, char *argv[])
     if (webp.ms < 0 || gif.ms < 0 || ours160.ms < 0 || (!convert.isEmpty() && magick160.ms < 0))
         return 1;
 
+    // Without ImageMagick its two figures read "skipped".
+    const auto figure = [](double value) {
+        return value < 0 ? std::string("skipped") : QString::number(value, 'f', 1).toStdString();
+    };
     std::printf("export: frames=1600 webp_ms=%.1f webp_kib=%.1f gif_ms=%.1f gif_kib=%.1f "
-                "magick160_ms=%.1f magick160_kib=%.1f ours160_gif_ms=%.1f ours160_gif_kib=%.1f\n",
-                webp.ms, webp.kib, gif.ms, gif.kib, magick160.ms, magick160.kib, ours160.ms,
-                ours160.kib);
+                "magick160_ms=%s magick160_kib=%s ours160_gif_ms=%.1f ours160_gif_kib=%.1f\n",
+                webp.ms, webp.kib, gif.ms, gif.kib, figure(magick160.ms).c_str(),
+                figure(magick160.kib).c_str(), ours160.ms, ours160.kib);
     if (magick160.ms > 0)
         std::printf("ours160 against ImageMagick: %.0fx faster, %.2fx the size\n",
                     magick160.ms / ours160.ms, ours160.kib / magick160.kib);
