@@ -8,7 +8,9 @@
 
 namespace {
 
-// Help and the version are printed by CommandLine::process(), which ends the program.
+// Help and the version are printed by CommandLine::process(), which ends the program there.
+// A mode that works without a window adds its option to CommandLine::ConsoleOptionNames and
+// its branch after process(), returning the program's exit code.
 int runWithoutWindow(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);

@@ -402,8 +402,9 @@ void TForm1::SaveFigure(const QString &name)
 void TForm1::createPictureActions()
 {
     Tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Tree, &QWidget::customContextMenuRequested, this,
-            [this](QPoint position) { runGuarded([this, position] { showPictureMenu(position); }); });
+    connect(Tree, &QWidget::customContextMenuRequested, this, [this](QPoint position) {
+        runGuarded([this, position] { showPictureMenu(position); });
+    });
 
     addPictureAction(QStringLiteral("Open\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O),
                      [this] { openFigureDialog(); });

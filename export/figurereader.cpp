@@ -108,7 +108,8 @@ ScannedLine scanLine(std::string_view line)
     if (close == std::string_view::npos)
         return nearMiss("has no ')' after its numbers");
     if (numbers.size() != NumbersPerLine) {
-        return nearMiss("has " + std::to_string(numbers.size()) + " numbers, not "
+        return nearMiss("has " + std::to_string(numbers.size())
+                        + (numbers.size() == 1 ? " number, not " : " numbers, not ")
                         + std::to_string(NumbersPerLine));
     }
     rest = rest.substr(close + 1);

@@ -208,7 +208,8 @@ void TestLoadFigure::failedLoadChangesNothing_data()
     QTest::newRow("a number beyond 32 bits")
             << "Big.txt" << Red + "SomeOne (1,2,3,4,5,6,7,8,9,2147483648);\r\n"
             << "%1, line 2: the number 2147483648 does not fit in 32 bits.";
-    QTest::newRow("a Latin-1 name") << "Noel.txt" << QByteArray("SomeOne (1,2,3,4,5,6,7,8,9,10);//No\xebl\n")
+    QTest::newRow("a Latin-1 name")
+            << "Noel.txt" << QByteArray("SomeOne (1,2,3,4,5,6,7,8,9,10);//No\xebl\n")
                                     << "%1, line 1: the name is not valid UTF-8.";
     QTest::newRow("only something like a figure")
             << "Short.txt" << QByteArray("SomeOne (1,2,3);\n")
@@ -347,7 +348,8 @@ void TestLoadFigure::pastes_data()
                                    << RedShown << QStringList();
     QTest::newRow("a copied file") << Red << true << std::optional<std::size_t>() << RedShown
                                    << QStringList();
-    QTest::newRow("three figures: the chooser") << ThreeFigures << false << std::optional<std::size_t>(2)
+    QTest::newRow("three figures: the chooser")
+            << ThreeFigures << false << std::optional<std::size_t>(2)
             << QStringList { "4", "6", "6", "6", "6", "6", "6", "6", "6", "50", "Yellow" }
             << QStringList();
     QTest::newRow("text without a figure") << QByteArray("SomeOne") << false
@@ -399,7 +401,14 @@ void TestLoadFigure::nothingComesInWhileAFigurePlays()
     delete data;
     QTest::keyClick(form->Edit1, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyClick(form->Edit1, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    QTest::keyClick(form->Edit1, Qt::Key_O, Qt::ControlModifier); // a dialog would block here
+    bool dialogShown = false;
+    QTimer::singleShot(0, this, [&] { // a dialog that did open would otherwise block the test
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            dialogShown = true;
+            dialog->close();
+        }
+    });
+    QTest::keyClick(form->Edit1, Qt::Key_O, Qt::ControlModifier);
     QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(560, 60),
                                  form->Tree->mapToGlobal(QPoint(560, 60)));
     QApplication::sendEvent(form->Tree, &rightClick);
@@ -407,6 +416,7 @@ void TestLoadFigure::nothingComesInWhileAFigurePlays()
     QCoreApplication::processEvents();
 
     QVERIFY(form->isPlaying());
+    QVERIFY(!dialogShown);
     QCOMPARE(shown(), before);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(Red));
     QCOMPARE(window.boxes(), QStringList());

@@ -105,10 +105,12 @@ void TestFigureReader::readsEveryFigureLine_data()
             << QList<QByteArray> { "-2147483648,2147483647,-2147483648,2147483647,-2147483648,"
                                    "2147483647,-2147483648,2147483647,-2147483648,2147483647 //x" };
     QTest::newRow("the name is the rest of the line, slashes, semicolons and all")
-            << QByteArray("SomeOne (1,2,3,4,5,6,7,8,9,10);     //a // b; SomeOne (1,2,3,4,5,6,7,8,9,10);\n")
+            << QByteArray("SomeOne (1,2,3,4,5,6,7,8,9,10);     //a // b; "
+                          "SomeOne (1,2,3,4,5,6,7,8,9,10);\n")
             << QList<QByteArray> { "1,2,3,4,5,6,7,8,9,10 //a // b; SomeOne (1,2,3,4,5,6,7,8,9,10);" };
-    QTest::newRow("UTF-8 name") << QByteArray("SomeOne (3,0,1,2,3,4,5,6,7,250);     //\xc3\x89toile \xf0\x9f\x8c\x9f\r\n")
-                                << QList<QByteArray> { "3,0,1,2,3,4,5,6,7,250 //\xc3\x89toile \xf0\x9f\x8c\x9f" };
+    QTest::newRow("UTF-8 name")
+            << QByteArray("SomeOne (3,0,1,2,3,4,5,6,7,250);     //\xc3\x89toile \xf0\x9f\x8c\x9f\r\n")
+            << QList<QByteArray> { "3,0,1,2,3,4,5,6,7,250 //\xc3\x89toile \xf0\x9f\x8c\x9f" };
     QTest::newRow("a CR inside the name stays, one before the LF goes")
             << QByteArray("SomeOne (1,2,3,4,5,6,7,8,9,10);     //a\rb\r\r\n")
             << QList<QByteArray> { "1,2,3,4,5,6,7,8,9,10 //a\rb\r" };
@@ -172,9 +174,11 @@ void TestFigureReader::refusesWithAMessage_data()
     QTest::newRow("one past the largest number")
             << QByteArray("SomeOne (2147483648,0,0,0,0,0,0,0,0,0);") << tooBig.arg(1).arg("2147483648");
     QTest::newRow("one below the smallest, as the delay")
-            << QByteArray("SomeOne (0,0,0,0,0,0,0,0,0,-2147483649);") << tooBig.arg(1).arg("-2147483649");
+            << QByteArray("SomeOne (0,0,0,0,0,0,0,0,0,-2147483649);")
+            << tooBig.arg(1).arg("-2147483649");
     QTest::newRow("quoted as written, sign and zeros")
-            << QByteArray("SomeOne (0,+0002147483648,0,0,0,0,0,0,0,0);") << tooBig.arg(1).arg("+0002147483648");
+            << QByteArray("SomeOne (0,+0002147483648,0,0,0,0,0,0,0,0);")
+            << tooBig.arg(1).arg("+0002147483648");
     QTest::newRow("a very long number is cut short")
             << QByteArray("SomeOne (0,0,0,0,0,0,0,0,1234567890123456789012345678901234567890,0);")
             << tooBig.arg(1).arg("12345678901234567890\u2026");
@@ -207,7 +211,8 @@ void TestFigureReader::refusesWithAMessage_data()
                                   << near.arg(2).arg("has 9 numbers, not 10");
     QTest::newRow("eleven numbers") << QByteArray("SomeOne (1,2,3,4,5,6,7,8,9,10,11);")
                                     << near.arg(1).arg("has 11 numbers, not 10");
-    QTest::newRow("no numbers") << QByteArray("SomeOne ();") << near.arg(1).arg("has 0 numbers, not 10");
+    QTest::newRow("no numbers")
+            << QByteArray("SomeOne ();") << near.arg(1).arg("has 0 numbers, not 10");
     QTest::newRow("too few numbers, one of them too large")
             << QByteArray("SomeOne (99999999999,1,2);") << near.arg(1).arg("has 3 numbers, not 10");
     QTest::newRow("a name in place of a number")
@@ -229,7 +234,8 @@ void TestFigureReader::refusesWithAMessage_data()
             << QByteArray("SomeOne (1,2,3,4,5,6,7,8,9,10); delay(5);")
             << near.arg(1).arg("goes on after ';' with more than a // comment");
     QTest::newRow("the first near miss is named")
-            << QByteArray("x\nSomeOne (1);\nSomeOne (1,2);\n") << near.arg(2).arg("has 1 numbers, not 10");
+            << QByteArray("x\nSomeOne (1);\nSomeOne (1,2);\n")
+            << near.arg(2).arg("has 1 number, not 10");
 }
 
 void TestFigureReader::refusesWithAMessage()
