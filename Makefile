@@ -7,7 +7,8 @@ JOBS       ?= $(shell nproc)
 # Debian 12 packages needed to build and run, then those only the tests and benchmarks need:
 # an X server to drive the window in, the validators and packaging tools for what we install,
 # and the board's toolchain and simulator for the exported firmware.
-PACKAGES      := cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
+PACKAGES      := cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev \
+                 libwebp-dev libgif-dev fonts-dejavu-core
 PACKAGE_TOOLS := dpkg-dev file
 TEST_PACKAGES := xvfb xauth xdotool xclip libxcb1-dev pkg-config \
                  $(PACKAGE_TOOLS) desktop-file-utils appstream \
@@ -72,11 +73,16 @@ bench: test-deps build
 package: package-deps build
 	cmake --build $(BUILD) --target package
 
-# Regenerates the README's screenshot of the window.
+# The README's typical figure, shown as an animation that Pinelume makes itself.
+RED_FIGURE := SomeOne (3,5,7,8,8,8,8,8,8,200);     //Red
+
+# Regenerates the README's screenshot of the window and its animation of a figure.
 screenshot: test-deps build
 	mkdir -p docs
 	QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
 	  $(BUILD)/tools/screenshot/pinelume_screenshot $(BUILD)/app/pinelume docs/window.png
+	printf '%s\r\n' '$(RED_FIGURE)' > $(BUILD)/Red.txt
+	$(BUILD)/app/pinelume --export docs/red.gif $(BUILD)/Red.txt
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

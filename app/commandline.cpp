@@ -8,12 +8,18 @@
 #include <string_view>
 
 CommandLine::CommandLine()
+    : m_export(QStringLiteral("export"),
+               QStringLiteral("Writes the playback of the figure in FIGURE_FILE into OUT as an "
+                              "animation, a WebP or a GIF by OUT's suffix (.webp, .gif), and ends; "
+                              "no window opens."),
+               QStringLiteral("OUT"))
 {
     m_parser.setApplicationDescription(
             QStringLiteral("Designs light sequences (figures) for a fir tree fitted with eight "
                            "LEDs, and saves each as one line of program source."));
     m_parser.addHelpOption();
     m_parser.addVersionOption();
+    m_parser.addOption(m_export);
     m_parser.addPositionalArgument(
             QStringLiteral("FIGURE_FILE"),
             QStringLiteral("A file holding figure lines, such as a saved NAME.txt or a whole "
@@ -59,4 +65,14 @@ QString CommandLine::figureFile() const
 {
     const QStringList positional = m_parser.positionalArguments();
     return positional.isEmpty() ? QString() : positional.front();
+}
+
+bool CommandLine::exportsAnimation() const
+{
+    return m_parser.isSet(m_export);
+}
+
+QString CommandLine::exportPath() const
+{
+    return m_parser.value(m_export);
 }

@@ -7,7 +7,8 @@ class QCoreApplication;
 
 // The program's arguments:  pinelume [options] [FIGURE_FILE]
 //
-// Some runs need no window: help, the version, and any option listed in ConsoleOptionNames.
+// Some runs need no window: help, the version, and any option listed in ConsoleOptionNames,
+// such as --export OUT, which writes the figure file's animation.
 // main() asks isConsoleRun() before any application object exists and starts those in a
 // QCoreApplication, so they work without a display; every other run gets the window.
 class CommandLine
@@ -17,7 +18,7 @@ public:
 
     // Options whose presence makes a run without a window, by their names without dashes.
     static constexpr const char *ConsoleOptionNames[] = { "h", "help", "help-all", "v",
-                                                           "version" };
+                                                           "version", "export" };
 
     // Looks at the raw arguments for a console option, up to a "--" that ends the options.
     static bool isConsoleRun(int argc, const char *const argv[]);
@@ -32,10 +33,14 @@ public:
 
     // After process(): the figure file to open at start, or an empty string.
     QString figureFile() const;
+    // After process(): whether --export was given, and where it writes the animation.
+    bool exportsAnimation() const;
+    QString exportPath() const;
 
     // For the modes that read options of their own.
     QCommandLineParser &parser() { return m_parser; }
 
 private:
     QCommandLineParser m_parser;
+    QCommandLineOption m_export;
 };

@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "app/exportcommand.h"
 #include "app/tree.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@ int runWithoutWindow(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     CommandLine commandLine;
     commandLine.process(application);
+    if (commandLine.exportsAnimation())
+        return runExportCommand(commandLine.exportPath(), commandLine.figureFile());
     return 0;
 }
 

@@ -1,9 +1,13 @@
 #include "app/tree.h"
 
+#include "animation/animationexport.h"
+#include "app/animationfiledialog.h"
 #include "app/figuredropfilter.h"
 #include "app/figuresource.h"
 #include "app/guarded.h"
 #include "app/imagelist.h"
+#include "app/mappedbitmap.h"
+#include "app/noticebox.h"
 #include "app/picturebox.h"
 #include "app/pictureforratio.h"
 #include "app/playbackinputguard.h"
@@ -24,6 +28,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -133,6 +138,16 @@ QPushButton *makeButton(QWidget *parent, const QString &name, const QRect &bound
     button->setAutoDefault(false);
     return button;
 }
+
+// The wait cursor while a long job runs, put back however the job ends.
+class BusyCursor
+{
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
 
 } // namespace
 
@@ -398,6 +413,8 @@ void TForm1::createPictureActions()
                      [this] { pasteFigure(); });
     addPictureAction(QStringLiteral("Copy figure line"),
                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] { copyFigureLine(); });
+    addPictureAction(QStringLiteral("Export animation\u2026"), QKeySequence(Qt::CTRL | Qt::Key_E),
+                     [this] { ExportAnimationClick(); });
 }
 
 QAction *TForm1::addPictureAction(const QString &text, const QKeySequence &shortcut,
@@ -500,6 +517,28 @@ void TForm1::showPlayDuration()
 std::array<QLineEdit *, 8> TForm1::blinkOrderFields() const
 {
     return { BL1, BL2, BL3, BL4, BL5, BL6, BL7, BL8 };
+}
+
+// Sharing the playback
+
+void TForm1::ExportAnimationClick()
+{
+    const QString path = askAnimationPath(this);
+    if (!path.isEmpty())
+        ExportAnimation(path);
+}
+
+void TForm1::ExportAnimation(const QString &path)
+{
+    std::vector<std::string> warnings;
+    {
+        const BusyCursor busy;
+        // The picture as drawn, without the lines clicks put on the window's copy.
+        warnings = exportAnimation(m_figure, mappedBitmap(QStringLiteral(":/tree.bmp")),
+                                   QFile::encodeName(path).toStdString());
+    }
+    for (const std::string &warning : warnings)
+        NoticeBox::show(QString::fromStdString(warning));
 }
 
 // Lamps that leave the visible area are gone, as if the window had repainted there.

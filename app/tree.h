@@ -53,6 +53,11 @@ public:
     const FigureState &figure() const { return m_figure; }
     bool isPlaying() const;
 
+    // Writes the figure's playback over the tree into `path` as an animation, the suffix
+    // picking the format; what the user should know about the result goes to the notice box.
+    // Throws ExportError.
+    void ExportAnimation(const QString &path);
+
     // Loads the figure from the file at `path`, asking which one when it holds several.
     // A failure shows the error box and changes nothing.
     void openFigureFile(const QString &path);
@@ -132,6 +137,7 @@ private:
     void stopPlayback();
     void SaveClick();
     void SaveFigure(const QString &name);
+    void ExportAnimationClick();
 
     // Figures coming in and going out
     void createPictureActions();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/errorbox.h"
+#include "app/noticebox.h"
 #include "app/figurechooser.h"
 #include "app/tree.h"
 
@@ -11,9 +12,9 @@
 #include <memory>
 #include <optional>
 
-// A fresh window for each test, shown as the user sees it. What the error box would show is
-// collected here instead of a modal box blocking the test, and so are the lists the figure
-// chooser would offer, answered with a choice set beforehand.
+// A fresh window for each test, shown as the user sees it. What the error box and the notice
+// box would show is collected here instead of a modal box blocking the test, and so are the
+// lists the figure chooser would offer, answered with a choice set beforehand.
 class FormFixture
 {
 public:
@@ -21,7 +22,9 @@ public:
     bool open(bool active = false)
     {
         m_boxes.clear();
+        m_notices.clear();
         ErrorBox::setPresenter([this](const QString &, const QString &text) { m_boxes << text; });
+        NoticeBox::setPresenter([this](const QString &, const QString &text) { m_notices << text; });
         m_choices.clear();
         m_answer = std::nullopt;
         FigureChooser::setPresenter([this](const QString &source, const QStringList &entries) {
@@ -40,6 +43,7 @@ public:
     {
         m_form.reset();
         ErrorBox::setPresenter(nullptr);
+        NoticeBox::setPresenter(nullptr);
         FigureChooser::setPresenter(nullptr);
     }
 
@@ -48,12 +52,14 @@ public:
 
     TForm1 *form() const { return m_form.get(); }
     const QStringList &boxes() const { return m_boxes; }
+    const QStringList &notices() const { return m_notices; }
     // Each list the chooser was asked to show, as "SOURCE: ENTRY | ENTRY ...".
     const QStringList &choices() const { return m_choices; }
 
 private:
     std::unique_ptr<TForm1> m_form;
     QStringList m_boxes;
+    QStringList m_notices;
     QStringList m_choices;
     std::optional<std::size_t> m_answer;
 };

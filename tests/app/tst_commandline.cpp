@@ -57,6 +57,8 @@ void TestCommandLine::consoleRuns_data()
     QTest::newRow("-h") << QStringList { "-h" } << true;
     QTest::newRow("--help-all") << QStringList { "--help-all" } << true;
     QTest::newRow("--version") << QStringList { "--version" } << true;
+    QTest::newRow("--export") << QStringList { "--export", "red.gif", "Red.txt" } << true;
+    QTest::newRow("--export= after a file") << QStringList { "Red.txt", "--export=red.gif" } << true;
     QTest::newRow("-v after a file") << QStringList { "Red.txt", "-v" } << true;
     QTest::newRow("a file named --help after --") << QStringList { "--", "--help" } << false;
     QTest::newRow("a longer option") << QStringList { "--helpful" } << false;
@@ -86,7 +88,7 @@ void TestCommandLine::runsWithoutADisplay_data()
     QTest::newRow("--version") << QStringList { "--version" } << version;
     QTest::newRow("-v") << QStringList { "-v" } << version;
     const QStringList help { "Usage: ", " [options] [FIGURE_FILE]", "-h, --help", "-v, --version",
-                             "FIGURE_FILE ", "eight" };
+                             "--export <OUT>", "FIGURE_FILE ", "eight" };
     QTest::newRow("--help") << QStringList { "--help" } << help;
     QTest::newRow("-h with a file") << QStringList { "Red.txt", "-h" } << help;
     QTest::newRow("--help-all") << QStringList { "--help-all" } << help;

@@ -75,7 +75,8 @@ void TestPictureMenu::rightClickOnThePictureOpensTheMenu()
         entries << action->text() + " " + action->shortcut().toString();
     }
     QCOMPARE(entries, (QStringList { "Open\u2026 Ctrl+O", "Paste figure Ctrl+Shift+V",
-                                     "Copy figure line Ctrl+Shift+C" }));
+                                     "Copy figure line Ctrl+Shift+C",
+                                     "Export animation\u2026 Ctrl+E" }));
 
     form->Nom->setText("Red");
     menu->actions().at(2)->trigger();
@@ -100,7 +101,7 @@ void TestPictureMenu::leftClickStillDrawsAndClears()
 void TestPictureMenu::laterActionsJoinTheMenuAndTheWindow()
 {
     int before = 0, after = 0;
-    form->addPictureAction("Before", QKeySequence(Qt::CTRL | Qt::Key_E), [&] { ++before; });
+    form->addPictureAction("Before", QKeySequence(Qt::CTRL | Qt::Key_J), [&] { ++before; });
     QMenu *menu = rightClickPicture();
     QVERIFY(menu);
     menu->close();
@@ -109,10 +110,10 @@ void TestPictureMenu::laterActionsJoinTheMenuAndTheWindow()
         throw std::runtime_error("Cannot export"); // ends in the error box, not in Qt
     });
 
-    QCOMPARE(form->pictureMenu()->actions().size(), 5);
-    QCOMPARE(form->pictureMenu()->actions().at(3)->text(), QString("Before"));
-    QCOMPARE(form->pictureMenu()->actions().at(4)->text(), QString("After"));
-    QTest::keyClick(form->BL4, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(form->pictureMenu()->actions().size(), 6);
+    QCOMPARE(form->pictureMenu()->actions().at(4)->text(), QString("Before"));
+    QCOMPARE(form->pictureMenu()->actions().at(5)->text(), QString("After"));
+    QTest::keyClick(form->BL4, Qt::Key_J, Qt::ControlModifier);
     QTest::keyClick(form->Nom, Qt::Key_K, Qt::ControlModifier);
     QCOMPARE(before, 1);
     QCOMPARE(after, 1);

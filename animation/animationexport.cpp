@@ -1,0 +1,74 @@
+#include "animation/animationexport.h"
+
+#include "animation/animationerror.h"
+#include "animation/animationframes.h"
+#include "animation/gifencoder.h"
+#include "animation/webpencoder.h"
+#include "export/exportfile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace {
+
+using Encoder = EncodedAnimation (*)(const AnimationFrames &);
+
+struct Format {
+    const char *suffix;
+    Encoder encode;
+};
+
+static constexpr Format Formats[] = {
+    { ".webp", encodeWebP },
+    { ".gif", encodeGif },
+};
+
+Encoder encoderFor(const std::string &path)
+{
+    std::string suffix = std::filesystem::path(path).extension().string();
+    std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    for (const Format &format : Formats) {
+        if (suffix == format.suffix)
+            return format.encode;
+    }
+    throw AnimationError("the file name must end in .webp or .gif");
+}
+
+void checkPlaysSomething(const FigureState &figure, const AnimationFrames &frames)
+{
+    if (figure.FrameCount <= 0) {
+        throw AnimationError("the figure plays nothing: its frame count is "
+                             + std::to_string(figure.FrameCount));
+    }
+    if (frames.count() == 0)
+        throw AnimationError("the figure plays nothing: no step of its blink order holds an LED (0 to 7)");
+    if (frames.count() > MaxAnimationFrames) {
+        throw AnimationError("the figure makes " + std::to_string(frames.count())
+                             + " animation frames, more than the "
+                             + std::to_string(MaxAnimationFrames) + " an animation may have");
+    }
+}
+
+} // namespace
+
+std::vector<std::string> exportAnimation(const FigureState &figure, const QImage &picture,
+                                         const std::string &path)
+{
+    EncodedAnimation animation;
+    try {
+        const Encoder encode = encoderFor(path);
+        const AnimationFrames frames(figure, picture);
+        checkPlaysSomething(figure, frames);
+        animation = encode(frames);
+    } catch (const AnimationError &error) {
+        throw ExportError("Cannot export " + path + ": " + error.what());
+    }
+    WriteExportFile(path, animation.bytes);
+
+    std::vector<std::string> warnings;
+    for (const std::string &warning : animation.warnings)
+        warnings.push_back(path + ": " + warning);
+    return warnings;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "figure/figurestate.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The most frames an exported animation may have; a longer figure is refused.
+inline constexpr std::int64_t MaxAnimationFrames = 100'000;
+
+// Writes the playback of `figure` over the tree `picture` into `path` as an animation that
+// loops forever: an animated lossless WebP for a name ending in ".webp", a GIF for ".gif".
+// The file is written all or nothing, only once the whole animation is made. Returns what the
+// user should know about the result, each naming the file; empty when nothing is amiss.
+// Throws ExportError, naming the file: for another suffix, a figure that plays nothing or has
+// more than MaxAnimationFrames frames, one the format cannot hold, or a failed write.
+std::vector<std::string> exportAnimation(const FigureState &figure, const QImage &picture,
+                                         const std::string &path);

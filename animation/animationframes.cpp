@@ -1,0 +1,92 @@
+#include "animation/animationframes.h"
+
+#include "display/lampdisc.h"
+
+namespace {
+
+// Lamp positions are in the lamp layer's coordinates, and the window puts that layer 8 pixels
+// above the picture.
+constexpr int LampLayerTop = -8;
+
+LampRect onPicture(const LampRect &lamp)
+{
+    return { lamp.x1, lamp.y1 + LampLayerTop, lamp.x2, lamp.y2 + LampLayerTop };
+}
+
+QRect squareOf(const LampRect &lamp)
+{
+    const LampRect square = onPicture(lamp);
+    return QRect(square.x1, square.y1, square.x2 - square.x1, square.y2 - square.y1);
+}
+
+QRect drawLamp(QImage &canvas, const LampRect &lamp, ColorValue colour)
+{
+    paintLampDisc(canvas, onPicture(lamp), colour);
+    return squareOf(lamp).intersected(canvas.rect());
+}
+
+} // namespace
+
+AnimationFrames::AnimationFrames(const FigureState &figure, const QImage &picture)
+    // A copy of our own: the picture may lie on memory we do not own, such as a mapped resource
+    // whose pixels are not even aligned to their 32 bits.
+    : m_picture(picture.convertToFormat(QImage::Format_RGB32).copy())
+{
+    FigureState played = figure;
+    m_schedule = schedulePlayback(played);
+    m_order = played.PlayOrder;
+    // Every step is due at once: the playback shows its end straight away.
+    m_still = !m_schedule.isEmpty() && m_schedule.durationMs() == 0;
+}
+
+std::int64_t AnimationFrames::count() const
+{
+    if (m_schedule.isEmpty())
+        return 0;
+    return m_still ? 1 : m_schedule.stepCount();
+}
+
+std::int64_t AnimationFrames::startMs(std::int64_t frame) const
+{
+    return m_still ? 0 : m_schedule.step(frame).atMs;
+}
+
+std::int64_t AnimationFrames::durationMs(std::int64_t frame) const
+{
+    if (m_still)
+        return 0;
+    const std::int64_t endMs = frame + 1 < m_schedule.stepCount() ? m_schedule.step(frame + 1).atMs
+                                                                   : m_schedule.durationMs();
+    return endMs - startMs(frame);
+}
+
+QRect AnimationFrames::lampArea() const
+{
+    QRect area;
+    for (const std::int32_t led : m_order) {
+        if (isLedIndex(led))
+            area |= squareOf(LampRectAt(LedTable[led].position));
+    }
+    return area.intersected(m_picture.rect());
+}
+
+QImage AnimationFrames::firstFrame() const
+{
+    QImage canvas = m_picture.copy();
+    if (m_still) {
+        for (const std::int32_t led : m_order) {
+            if (isLedIndex(led))
+                drawLamp(canvas, LampRectAt(LedTable[led].position), ColorOf(LedTable[led].lit));
+        }
+    } else if (!m_schedule.isEmpty()) {
+        const PlayStep step = m_schedule.step(0);
+        drawLamp(canvas, step.lamp, step.colour);
+    }
+    return canvas;
+}
+
+QRect AnimationFrames::drawNext(std::int64_t frame, QImage &canvas) const
+{
+    const PlayStep step = m_schedule.step(frame);
+    return drawLamp(canvas, step.lamp, step.colour);
+}

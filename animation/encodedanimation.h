@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// An animation file's bytes, and what the user should know about how it turned out.
+struct EncodedAnimation {
+    std::string bytes;
+    std::vector<std::string> warnings;
+};

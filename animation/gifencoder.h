@@ -1,0 +1,11 @@
+#pragma once
+
+#include "animation/encodedanimation.h"
+
+class AnimationFrames;
+
+// The frames as an animated GIF that loops forever, with one global palette: the picture
+// reduced to 256 colours, black and every lamp colour exact. After the first frame each frame
+// holds only its lamp square, the pixels it leaves as they were marked transparent.
+// Throws AnimationError.
+EncodedAnimation encodeGif(const AnimationFrames &frames);

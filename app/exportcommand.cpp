@@ -1,0 +1,63 @@
+#include "app/exportcommand.h"
+
+#include "animation/animationexport.h"
+#include "app/mappedbitmap.h"
+#include "export/exportfile.h"
+#include "export/figurereader.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+void printMessage(const std::string &message)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
+                 message.c_str());
+}
+
+// A file of several figures names them all: the window would let the user choose, a command
+// cannot guess.
+std::string severalFiguresMessage(const std::string &file, const std::vector<NamedFigure> &figures)
+{
+    std::string names;
+    for (const NamedFigure &figure : figures)
+        names += (names.empty() ? "" : ", ") + (figure.name.empty() ? "(no name)" : figure.name);
+    return file + " holds " + std::to_string(figures.size()) + " figures (" + names
+            + "); --export takes a file with one figure";
+}
+
+} // namespace
+
+int runExportCommand(const QString &animationPath, const QString &figureFile)
+{
+    if (figureFile.isEmpty()) {
+        printMessage("--export needs the FIGURE_FILE to export");
+        return EXIT_FAILURE;
+    }
+    const std::string figurePath = QFile::encodeName(figureFile).toStdString();
+    try {
+        const std::vector<NamedFigure> figures = ReadFigureFile(figurePath);
+        if (figures.size() != 1) {
+            printMessage(severalFiguresMessage(figurePath, figures));
+            return EXIT_FAILURE;
+        }
+        const std::vector<std::string> warnings =
+                exportAnimation(figures.front().figure, mappedBitmap(QStringLiteral(":/tree.bmp")),
+                                QFile::encodeName(animationPath).toStdString());
+        for (const std::string &warning : warnings)
+            printMessage(warning);
+    } catch (const FigureReadError &error) {
+        printMessage(error.what());
+        return EXIT_FAILURE;
+    } catch (const ExportError &error) {
+        printMessage(error.what());
+        return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
+}
