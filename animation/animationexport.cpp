@@ -43,7 +43,8 @@ void checkPlaysSomething(const FigureState &figure, const AnimationFrames &frame
                              + std::to_string(figure.FrameCount));
     }
     if (frames.count() == 0)
-        throw AnimationError("the figure plays nothing: no step of its blink order holds an LED (0 to 7)");
+        throw AnimationError(
+                "the figure plays nothing: no step of its blink order holds an LED (0 to 7)");
     if (frames.count() > MaxAnimationFrames) {
         throw AnimationError("the figure makes " + std::to_string(frames.count())
                              + " animation frames, more than the "

@@ -84,9 +84,9 @@ std::vector<QRgb> medianCut(std::vector<Shade> &shades, std::size_t wanted)
     if (!shades.empty())
         boxes.emplace_back(std::span<Shade>(shades));
     while (boxes.size() < wanted) {
-        const auto widest = std::max_element(boxes.begin(), boxes.end(), [](const Box &a, const Box &b) {
-            return a.splitPriority() < b.splitPriority();
-        });
+        const auto widest = std::max_element(
+                boxes.begin(), boxes.end(),
+                [](const Box &a, const Box &b) { return a.splitPriority() < b.splitPriority(); });
         if (widest == boxes.end() || widest->splitPriority() <= 0)
             break; // every box holds one shade: the picture has few enough colours
         auto [low, high] = split(*widest);
@@ -126,7 +126,8 @@ GifPalette::GifPalette(const QImage &picture, const std::vector<QRgb> &exact)
     for (const auto &[colour, pixels] : histogram)
         shades.push_back({ colour, pixels });
     // Sorted, so the same picture always gives the same palette.
-    std::sort(shades.begin(), shades.end(), [](const Shade &a, const Shade &b) { return a.rgb < b.rgb; });
+    std::sort(shades.begin(), shades.end(),
+              [](const Shade &a, const Shade &b) { return a.rgb < b.rgb; });
 
     std::size_t used = 0;
     for (const QRgb colour : exact) {

@@ -106,8 +106,10 @@ void WebPCanvasWriter::appendFrames(std::string_view areaAnimation, QPoint origi
                 continue;
             }
             std::string frame(chunk.payload);
-            writeLittleEndian(frame, 0, readLittleEndian(frame, 0, 3) + std::uint32_t(origin.x() / 2), 3);
-            writeLittleEndian(frame, 3, readLittleEndian(frame, 3, 3) + std::uint32_t(origin.y() / 2), 3);
+            const std::uint32_t x = readLittleEndian(frame, 0, 3) + std::uint32_t(origin.x() / 2);
+            const std::uint32_t y = readLittleEndian(frame, 3, 3) + std::uint32_t(origin.y() / 2);
+            writeLittleEndian(frame, 0, x, 3);
+            writeLittleEndian(frame, 3, y, 3);
             appendChunk(m_frames, chunk.fourcc, frame);
         }
     }

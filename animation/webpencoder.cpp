@@ -31,7 +31,10 @@ struct WebPBytes {
     WebPBytes(const WebPBytes &) = delete;
     WebPBytes &operator=(const WebPBytes &) = delete;
 
-    std::string_view view() const { return { reinterpret_cast<const char *>(data.bytes), data.size }; }
+    std::string_view view() const
+    {
+        return { reinterpret_cast<const char *>(data.bytes), data.size };
+    }
 
     WebPData data;
 };
@@ -68,7 +71,8 @@ void encodeWhole(QImage &frame, const WebPConfig &config, WebPBytes &into)
     const bool encoded = WebPEncode(&config, &picture);
     into.data = { writer.mem, writer.size }; // freed with `into` even on failure
     if (!encoded)
-        throw AnimationError("the WebP could not be made: error " + std::to_string(picture.error_code));
+        throw AnimationError("the WebP could not be made: error "
+                             + std::to_string(picture.error_code));
 }
 
 void checkDuration(std::int64_t durationMs)

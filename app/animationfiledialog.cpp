@@ -26,12 +26,13 @@ QString askAnimationPath(QWidget *parent)
         filters << QString::fromLatin1(type.filter);
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(QString::fromLatin1(FileTypes[0].suffix));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
-        for (const FileType &type : FileTypes) {
-            if (filter == QLatin1String(type.filter))
-                dialog.setDefaultSuffix(QString::fromLatin1(type.suffix));
-        }
-    });
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString &filter) {
+                         for (const FileType &type : FileTypes) {
+                             if (filter == QLatin1String(type.filter))
+                                 dialog.setDefaultSuffix(QString::fromLatin1(type.suffix));
+                         }
+                     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();

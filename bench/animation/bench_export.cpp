@@ -51,8 +51,8 @@ Measure measure(int runs, const QString &path, const std::function<bool()> &make
         const auto start = std::chrono::steady_clock::now();
         if (!make())
             return { -1, -1 };
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                                .count());
+        const auto took = std::chrono::steady_clock::now() - start;
+        times.push_back(std::chrono::duration<double, std::milli>(took).count());
     }
     return { median(times), kibOf(path) };
 }
@@ -78,7 +78,8 @@ bool writePngFrames(const FigureState &figure, const QImage &picture, const QDir
     for (std::int64_t frame = 0; frame < frames.count(); ++frame) {
         if (frame > 0)
             frames.drawNext(frame, canvas);
-        if (!canvas.save(dir.filePath(QStringLiteral("frame%1.png").arg(frame, 4, 10, QLatin1Char('0')))))
+        const QString name = QStringLiteral("frame%1.png").arg(frame, 4, 10, QLatin1Char('0'));
+        if (!canvas.save(dir.filePath(name)))
             return false;
     }
     return true;
@@ -92,7 +93,9 @@ Measure magickTimed(const QString &convert, const FigureState &figure, const QIm
         return { -1, -1 };
     QStringList arguments { QStringLiteral("-delay"), QString::number(figure.DelayMs / 10),
                             QStringLiteral("-loop"), QStringLiteral("0") };
-    for (const QString &name : frames.entryList({ QStringLiteral("*.png") }, QDir::Files, QDir::Name))
+    const QStringList pngFiles =
+            frames.entryList({ QStringLiteral("*.png") }, QDir::Files, QDir::Name);
+    for (const QString &name : pngFiles)
         arguments << frames.filePath(name);
     const QString output = dir.filePath(QStringLiteral("magick160.gif"));
     arguments << QStringLiteral("-layers") << QStringLiteral("optimize") << output;
@@ -127,11 +130,13 @@ int main(int argc, char *argv[])
     }
 
     const FigureState longest = everyLed(100);
-    const Measure webp = exportTimed(longest, picture, dir.filePath(QStringLiteral("longest.webp")));
+    const Measure webp =
+            exportTimed(longest, picture, dir.filePath(QStringLiteral("longest.webp")));
     const Measure gif = exportTimed(longest, picture, dir.filePath(QStringLiteral("longest.gif")));
 
     const FigureState tenth = everyLed(10);
-    const Measure ours160 = exportTimed(tenth, picture, dir.filePath(QStringLiteral("ours160.gif")));
+    const Measure ours160 =
+            exportTimed(tenth, picture, dir.filePath(QStringLiteral("ours160.gif")));
     const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
     Measure magick160 { -1, -1 };
     if (convert.isEmpty())

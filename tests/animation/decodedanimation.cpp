@@ -86,7 +86,8 @@ DecodedAnimation decodeWebP(const QByteArray &file, const FrameFilter &keep)
     WebPAnimDecoderOptions options;
     WebPAnimDecoderOptionsInit(&options);
     options.color_mode = MODE_BGRA; // the bytes of a little-endian QImage::Format_ARGB32
-    std::unique_ptr<WebPAnimDecoder, AnimDecoderDelete> decoder(WebPAnimDecoderNew(&data, &options));
+    const std::unique_ptr<WebPAnimDecoder, AnimDecoderDelete> decoder(
+            WebPAnimDecoderNew(&data, &options));
     if (!decoder)
         return failed(QStringLiteral("not a WebP file"));
     WebPAnimInfo info;

@@ -98,12 +98,16 @@ void TestAnimationFile::framesFollowThePlayback_data()
 
     for (const QString &suffix : { QStringLiteral(".webp"), QStringLiteral(".gif") }) {
         const QByteArray f = suffix.toUtf8();
-        QTest::newRow(f + " 5 and 7, twice") << suffix << BlinkOrder { 5, 7, 8, 8, 8, 8, 8, 8 } << 2 << 200;
-        QTest::newRow(f + " every LED once") << suffix << BlinkOrder { 0, 1, 2, 3, 4, 5, 6, 7 } << 1 << 250;
+        QTest::newRow(f + " 5 and 7, twice")
+                << suffix << BlinkOrder { 5, 7, 8, 8, 8, 8, 8, 8 } << 2 << 200;
+        QTest::newRow(f + " every LED once")
+                << suffix << BlinkOrder { 0, 1, 2, 3, 4, 5, 6, 7 } << 1 << 250;
         QTest::newRow(f + " slots without an LED are passed over")
                 << suffix << BlinkOrder { 8, 3, -1, 9, 1, 100, 8, 8 } << 2 << 100;
-        QTest::newRow(f + " one LED twice in a frame") << suffix << BlinkOrder { 2, 2, 8, 8, 8, 8, 8, 8 } << 3 << 40;
-        QTest::newRow(f + " upper-case suffix") << suffix.toUpper() << BlinkOrder { 6, 8, 8, 8, 8, 8, 8, 8 } << 1 << 1000;
+        QTest::newRow(f + " one LED twice in a frame")
+                << suffix << BlinkOrder { 2, 2, 8, 8, 8, 8, 8, 8 } << 3 << 40;
+        QTest::newRow(f + " upper-case suffix")
+                << suffix.toUpper() << BlinkOrder { 6, 8, 8, 8, 8, 8, 8, 8 } << 1 << 1000;
     }
 }
 
@@ -258,7 +262,8 @@ void TestAnimationFile::webpKeepsEveryMillisecond()
     QFETCH(int, frames);
 
     const ExportedAnimation exported =
-            exportAndDecode(figureOf({ 4, 6, 8, 8, 8, 8, 8, 8 }, frames, delay), QStringLiteral(".webp"));
+            exportAndDecode(figureOf({ 4, 6, 8, 8, 8, 8, 8, 8 }, frames, delay),
+                            QStringLiteral(".webp"));
     QVERIFY2(exported.error.isEmpty(), qPrintable(exported.error));
     QVERIFY(exported.warnings.empty());
     QVERIFY2(exported.decoded.error.isEmpty(), qPrintable(exported.decoded.error));
@@ -313,7 +318,8 @@ void TestAnimationFile::gifCarriesTheRounding()
 void TestAnimationFile::gifPaletteKeepsLampsExact()
 {
     const BlinkOrder everyLed { 0, 1, 2, 3, 4, 5, 6, 7 };
-    const ExportedAnimation exported = exportAndDecode(figureOf(everyLed, 1, 0), QStringLiteral(".gif"));
+    const ExportedAnimation exported =
+            exportAndDecode(figureOf(everyLed, 1, 0), QStringLiteral(".gif"));
     QVERIFY2(exported.error.isEmpty(), qPrintable(exported.error));
     QCOMPARE(exported.decoded.frames.size(), 1);
     const QImage frame = exported.decoded.frames[0];
@@ -360,32 +366,33 @@ void TestAnimationFile::refusalsAndFailuresWriteNothing_data()
     const BlinkOrder red { 5, 7, 8, 8, 8, 8, 8, 8 };
     const BlinkOrder none { 8, 8, 8, 8, 8, 8, 8, 8 };
     const BlinkOrder every { 0, 1, 2, 3, 4, 5, 6, 7 };
-    QTest::newRow("PNG suffix") << "old.png" << red << 3 << 200
-                                << "Cannot export %1: the file name must end in .webp or .gif";
-    QTest::newRow("no suffix") << "old" << red << 3 << 200
-                               << "Cannot export %1: the file name must end in .webp or .gif";
-    QTest::newRow("suffix only inside the name") << "old.gif.txt" << red << 3 << 200
-                                                 << "Cannot export %1: the file name must end in .webp or .gif";
+    const QString badSuffix = "Cannot export %1: the file name must end in .webp or .gif";
+    QTest::newRow("PNG suffix") << "old.png" << red << 3 << 200 << badSuffix;
+    QTest::newRow("no suffix") << "old" << red << 3 << 200 << badSuffix;
+    QTest::newRow("suffix only inside the name") << "old.gif.txt" << red << 3 << 200 << badSuffix;
+
+    const QString playsNothing = "Cannot export %1: the figure plays nothing: ";
     QTest::newRow("frame count 0") << "old.gif" << red << 0 << 200
-                                   << "Cannot export %1: the figure plays nothing: its frame count is 0";
+                                   << playsNothing + "its frame count is 0";
     QTest::newRow("negative frame count") << "old.webp" << red << -3 << 200
-                                          << "Cannot export %1: the figure plays nothing: its frame count is -3";
+                                          << playsNothing + "its frame count is -3";
     QTest::newRow("no LED") << "old.webp" << none << 3 << 200
-                            << "Cannot export %1: the figure plays nothing: no step of its blink order "
-                               "holds an LED (0 to 7)";
+                            << playsNothing + "no step of its blink order holds an LED (0 to 7)";
+
+    const QString tooMany = "Cannot export %1: the figure makes %2 animation frames, more than "
+                            "the 100000 an animation may have";
     QTest::newRow("100,016 frames") << "old.gif" << every << 6251 << 1
-                                    << "Cannot export %1: the figure makes 100016 animation frames, more "
-                                       "than the 100000 an animation may have";
+                                    << tooMany.arg("%1", "100016");
     QTest::newRow("longest frame count that is refused")
-            << "old.webp" << every << 2'000'000'000 << 200
-            << "Cannot export %1: the figure makes 32000000000 animation frames, more than the 100000 "
-               "an animation may have";
+            << "old.webp" << every << 2'000'000'000 << 200 << tooMany.arg("%1", "32000000000");
+
+    const QString tooLong = "Cannot export %1: a frame lasts %2 ms, longer than the %3 ms a %4 "
+                            "frame can last";
     QTest::newRow("GIF frame too long") << "old.gif" << red << 1 << 655'355
-                                        << "Cannot export %1: a frame lasts 655355 ms, longer than the "
-                                           "655350 ms a GIF frame can last";
+                                        << tooLong.arg("%1", "655355", "655350", "GIF");
     QTest::newRow("WebP frame too long") << "old.webp" << red << 1 << (1 << 24)
-                                         << "Cannot export %1: a frame lasts 16777216 ms, longer than the "
-                                            "16777215 ms a WebP frame can last";
+                                         << tooLong.arg("%1", "16777216", "16777215", "WebP");
+
     QTest::newRow("no such folder") << "missing/new.gif" << red << 3 << 200
                                     << "Cannot write %1: no such folder, or not a valid file name";
     QTest::newRow("a folder in the way") << "shots.webp" << red << 3 << 200

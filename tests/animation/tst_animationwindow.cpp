@@ -100,7 +100,8 @@ void TestAnimationWindow::frameIsTheWindowAtThatMoment()
         for (int y = around.top(); y <= around.bottom(); ++y) {
             for (int x = around.left(); x <= around.right(); ++x) {
                 const QPoint client = QPoint(x, y) + pictureOrigin;
-                const bool onLamp = form->PaintBox1->lampColourAt(client - layerOrigin).alpha() != 0;
+                const bool onLamp =
+                        form->PaintBox1->lampColourAt(client - layerOrigin).alpha() != 0;
                 // The GIF's picture has fewer colours; its lamps are exact.
                 if (suffix == QLatin1String(".gif") && !onLamp)
                     continue;
@@ -115,7 +116,8 @@ void TestAnimationWindow::frameIsTheWindowAtThatMoment()
     // The whole picture with the window's lamp layer over it, where the window puts it.
     QImage composed = treePicture().convertToFormat(QImage::Format_RGB32);
     QPainter painter(&composed);
-    form->PaintBox1->render(&painter, layerOrigin - pictureOrigin, QRegion(), QWidget::RenderFlags());
+    form->PaintBox1->render(&painter, layerOrigin - pictureOrigin, QRegion(),
+                            QWidget::RenderFlags());
     painter.end();
     QVERIFY(composed == animation);
 }
@@ -180,14 +182,16 @@ void TestAnimationWindow::ctrlEAsksWhereAndExportsTheFigure()
         auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
         for (int step = 0; step < fileType; ++step)
             QTest::keyClick(types, Qt::Key_Down);
-        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(dir.filePath(typed));
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        name->setText(dir.filePath(typed));
         static_cast<QDialog *>(dialog)->accept(); // as OK does
     });
 
     const QString path = dir.filePath(written.isEmpty() ? typed : written);
     QCOMPARE(window.boxes(), box.isEmpty() ? QStringList() : QStringList { box.arg(path) });
     QCOMPARE(window.notices(), notice.isEmpty() ? QStringList() : QStringList { notice.arg(path) });
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), written.isEmpty() ? QStringList() : QStringList { written });
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+             written.isEmpty() ? QStringList() : QStringList { written });
     if (written.isEmpty())
         return;
     QFile file(path);
@@ -202,7 +206,8 @@ void TestAnimationWindow::cancellingTheDialogExportsNothing()
     QTemporaryDir dir;
     enterFigure(QStringLiteral("2"), QStringLiteral("200"), QStringLiteral("5"));
     pressCtrlE([&](QFileDialog *dialog) {
-        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(dir.filePath("red.gif"));
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        name->setText(dir.filePath("red.gif"));
         dialog->reject();
     });
     QVERIFY(window.boxes().isEmpty());

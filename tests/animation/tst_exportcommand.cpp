@@ -38,7 +38,8 @@ void TestExportCommand::exportsWithoutADisplay_data()
                           << "" << "red.webp" << 12;
     QTest::newRow("GIF") << RedLine << red << 0 << "" << "red.gif" << 12;
     QTest::newRow("option after the file, with =")
-            << RedLine << QStringList { "Red.txt", "--export=red.gif" } << 0 << "" << "red.gif" << 12;
+            << RedLine << QStringList { "Red.txt", "--export=red.gif" } << 0 << "" << "red.gif"
+            << 12;
     QTest::newRow("replaces an older animation")
             << RedLine << QStringList { "--export", "old.gif", "Red.txt" } << 0 << "" << "old.gif"
             << 12;
