@@ -13,6 +13,12 @@ CommandLine::CommandLine()
                               "animation, a WebP or a GIF by OUT's suffix (.webp, .gif), and ends; "
                               "no window opens."),
                QStringLiteral("OUT"))
+    , m_exportFirmware(QStringLiteral("export-firmware"),
+                       QStringLiteral("Writes into OUT.ino the program for the tree's board "
+                                      "(Arduino Uno, Nano) that plays every figure of the "
+                                      "FIGURE_FILEs in order, for ever, and ends; no window "
+                                      "opens."),
+                       QStringLiteral("OUT.ino"))
 {
     m_parser.setApplicationDescription(
             QStringLiteral("Designs light sequences (figures) for a fir tree fitted with eight "
@@ -20,6 +26,7 @@ CommandLine::CommandLine()
     m_parser.addHelpOption();
     m_parser.addVersionOption();
     m_parser.addOption(m_export);
+    m_parser.addOption(m_exportFirmware);
     m_parser.addPositionalArgument(
             QStringLiteral("FIGURE_FILE"),
             QStringLiteral("A file holding figure lines, such as a saved NAME.txt or a whole "
@@ -51,20 +58,30 @@ void CommandLine::setApplicationIdentity()
     QCoreApplication::setApplicationVersion(QStringLiteral(PINELUME_VERSION));
 }
 
+static void failWith(const char *message)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), message);
+    std::exit(EXIT_FAILURE);
+}
+
 void CommandLine::process(const QCoreApplication &application)
 {
     m_parser.process(application);
-    if (m_parser.positionalArguments().size() > 1) {
-        std::fprintf(stderr, "%s: only one FIGURE_FILE can be opened at a time\n",
-                     qPrintable(QCoreApplication::applicationName()));
-        std::exit(EXIT_FAILURE);
-    }
+    if (exportsAnimation() && exportsFirmware())
+        failWith("--export and --export-firmware cannot be given together");
+    if (m_parser.positionalArguments().size() > 1 && !exportsFirmware())
+        failWith("only one FIGURE_FILE can be opened at a time");
 }
 
 QString CommandLine::figureFile() const
 {
     const QStringList positional = m_parser.positionalArguments();
     return positional.isEmpty() ? QString() : positional.front();
+}
+
+QStringList CommandLine::figureFiles() const
+{
+    return m_parser.positionalArguments();
 }
 
 bool CommandLine::exportsAnimation() const
@@ -75,4 +92,14 @@ bool CommandLine::exportsAnimation() const
 QString CommandLine::exportPath() const
 {
     return m_parser.value(m_export);
+}
+
+bool CommandLine::exportsFirmware() const
+{
+    return m_parser.isSet(m_exportFirmware);
+}
+
+QString CommandLine::firmwarePath() const
+{
+    return m_parser.value(m_exportFirmware);
 }

@@ -8,7 +8,8 @@ class QCoreApplication;
 // The program's arguments:  pinelume [options] [FIGURE_FILE]
 //
 // Some runs need no window: help, the version, and any option listed in ConsoleOptionNames,
-// such as --export OUT, which writes the figure file's animation.
+// such as --export OUT, which writes the figure file's animation, and --export-firmware OUT,
+// which writes the program for the tree's board that plays every figure of the files given.
 // main() asks isConsoleRun() before any application object exists and starts those in a
 // QCoreApplication, so they work without a display; every other run gets the window.
 class CommandLine
@@ -18,7 +19,8 @@ public:
 
     // Options whose presence makes a run without a window, by their names without dashes.
     static constexpr const char *ConsoleOptionNames[] = { "h", "help", "help-all", "v",
-                                                           "version", "export" };
+                                                           "version", "export",
+                                                           "export-firmware" };
 
     // Looks at the raw arguments for a console option, up to a "--" that ends the options.
     static bool isConsoleRun(int argc, const char *const argv[]);
@@ -33,9 +35,14 @@ public:
 
     // After process(): the figure file to open at start, or an empty string.
     QString figureFile() const;
+    // After process(): every FIGURE_FILE, which only --export-firmware takes more than one of.
+    QStringList figureFiles() const;
     // After process(): whether --export was given, and where it writes the animation.
     bool exportsAnimation() const;
     QString exportPath() const;
+    // After process(): whether --export-firmware was given, and where it writes the program.
+    bool exportsFirmware() const;
+    QString firmwarePath() const;
 
     // For the modes that read options of their own.
     QCommandLineParser &parser() { return m_parser; }
@@ -43,4 +50,5 @@ public:
 private:
     QCommandLineParser m_parser;
     QCommandLineOption m_export;
+    QCommandLineOption m_exportFirmware;
 };

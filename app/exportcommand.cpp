@@ -4,6 +4,7 @@
 #include "app/mappedbitmap.h"
 #include "export/exportfile.h"
 #include "export/figurereader.h"
+#include "export/firmwaresketch.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -52,6 +53,29 @@ int runExportCommand(const QString &animationPath, const QString &figureFile)
                                 QFile::encodeName(animationPath).toStdString());
         for (const std::string &warning : warnings)
             printMessage(warning);
+    } catch (const FigureReadError &error) {
+        printMessage(error.what());
+        return EXIT_FAILURE;
+    } catch (const ExportError &error) {
+        printMessage(error.what());
+        return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
+}
+
+int runFirmwareCommand(const QString &programPath, const QStringList &figureFiles)
+{
+    if (figureFiles.isEmpty()) {
+        printMessage("--export-firmware needs at least one FIGURE_FILE to export");
+        return EXIT_FAILURE;
+    }
+    try {
+        std::vector<NamedFigure> figures;
+        for (const QString &file : figureFiles) {
+            const std::vector<NamedFigure> read = ReadFigureFile(QFile::encodeName(file).toStdString());
+            figures.insert(figures.end(), read.begin(), read.end());
+        }
+        exportFirmware(figures, QFile::encodeName(programPath).toStdString());
     } catch (const FigureReadError &error) {
         printMessage(error.what());
         return EXIT_FAILURE;

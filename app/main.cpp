@@ -18,6 +18,8 @@ int runWithoutWindow(int argc, char *argv[])
     commandLine.process(application);
     if (commandLine.exportsAnimation())
         return runExportCommand(commandLine.exportPath(), commandLine.figureFile());
+    if (commandLine.exportsFirmware())
+        return runFirmwareCommand(commandLine.firmwarePath(), commandLine.figureFiles());
     return 0;
 }
 
@@ -27,6 +29,8 @@ int runWindow(int argc, char *argv[])
     CommandLine commandLine;
     commandLine.process(application);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    // Ties the window to the menu entry and its icon where the desktop asks by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.pinelume.Pinelume"));
 
     TForm1 Form1;
     Form1.show();

@@ -3,6 +3,7 @@
 #include "animation/animationexport.h"
 #include "app/animationfiledialog.h"
 #include "app/figuredropfilter.h"
+#include "app/firmwarefiledialog.h"
 #include "app/figuresource.h"
 #include "app/guarded.h"
 #include "app/imagelist.h"
@@ -21,6 +22,7 @@
 #include "export/figurefile.h"
 #include "export/figureline.h"
 #include "export/figurename.h"
+#include "export/firmwaresketch.h"
 #include "figure/namedfigure.h"
 #include "figure/strtoint.h"
 
@@ -415,6 +417,9 @@ void TForm1::createPictureActions()
                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] { copyFigureLine(); });
     addPictureAction(QStringLiteral("Export animation\u2026"), QKeySequence(Qt::CTRL | Qt::Key_E),
                      [this] { ExportAnimationClick(); });
+    addPictureAction(QStringLiteral("Export firmware\u2026"),
+                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+                     [this] { ExportFirmwareClick(); });
 }
 
 QAction *TForm1::addPictureAction(const QString &text, const QKeySequence &shortcut,
@@ -539,6 +544,19 @@ void TForm1::ExportAnimation(const QString &path)
     }
     for (const std::string &warning : warnings)
         NoticeBox::show(QString::fromStdString(warning));
+}
+
+void TForm1::ExportFirmwareClick()
+{
+    const QString path = askFirmwarePath(this, Nom->text());
+    if (!path.isEmpty())
+        ExportFirmware(path);
+}
+
+void TForm1::ExportFirmware(const QString &path)
+{
+    exportFirmware({ NamedFigure { m_figure, Nom->text().toStdString() } },
+                   QFile::encodeName(path).toStdString());
 }
 
 // Lamps that leave the visible area are gone, as if the window had repainted there.

@@ -57,6 +57,9 @@ public:
     // picking the format; what the user should know about the result goes to the notice box.
     // Throws ExportError.
     void ExportAnimation(const QString &path);
+    // Writes the program that plays the figure on the tree's board into `path`.
+    // Throws ExportError.
+    void ExportFirmware(const QString &path);
 
     // Loads the figure from the file at `path`, asking which one when it holds several.
     // A failure shows the error box and changes nothing.
@@ -138,6 +141,7 @@ private:
     void SaveClick();
     void SaveFigure(const QString &name);
     void ExportAnimationClick();
+    void ExportFirmwareClick();
 
     // Figures coming in and going out
     void createPictureActions();

@@ -27,6 +27,7 @@ private slots:
     void copiesTheLineSaveWrites_data();
     void copiesTheLineSaveWrites();
     void copyRefusesANameThatLeavesTheComment();
+    void exportsTheFirmwareOfTheFigureShown();
     void shortcutsWorkFromEveryField_data();
     void shortcutsWorkFromEveryField();
 
@@ -76,7 +77,8 @@ void TestPictureMenu::rightClickOnThePictureOpensTheMenu()
     }
     QCOMPARE(entries, (QStringList { "Open\u2026 Ctrl+O", "Paste figure Ctrl+Shift+V",
                                      "Copy figure line Ctrl+Shift+C",
-                                     "Export animation\u2026 Ctrl+E" }));
+                                     "Export animation\u2026 Ctrl+E",
+                                     "Export firmware\u2026 Ctrl+Shift+E" }));
 
     form->Nom->setText("Red");
     menu->actions().at(2)->trigger();
@@ -110,9 +112,9 @@ void TestPictureMenu::laterActionsJoinTheMenuAndTheWindow()
         throw std::runtime_error("Cannot export"); // ends in the error box, not in Qt
     });
 
-    QCOMPARE(form->pictureMenu()->actions().size(), 6);
-    QCOMPARE(form->pictureMenu()->actions().at(4)->text(), QString("Before"));
-    QCOMPARE(form->pictureMenu()->actions().at(5)->text(), QString("After"));
+    QCOMPARE(form->pictureMenu()->actions().size(), 7);
+    QCOMPARE(form->pictureMenu()->actions().at(5)->text(), QString("Before"));
+    QCOMPARE(form->pictureMenu()->actions().at(6)->text(), QString("After"));
     QTest::keyClick(form->BL4, Qt::Key_J, Qt::ControlModifier);
     QTest::keyClick(form->Nom, Qt::Key_K, Qt::ControlModifier);
     QCOMPARE(before, 1);
@@ -168,6 +170,25 @@ void TestPictureMenu::copyRefusesANameThatLeavesTheComment()
              QStringList { "Cannot copy the figure line: the name holds a control character "
                            "(0x0A), which cannot stay inside the comment of its program line." });
     QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+}
+
+// What "Export firmware..." writes once its file dialog has a name: the stored figure, called
+// as the line Save writes.
+void TestPictureMenu::exportsTheFirmwareOfTheFigureShown()
+{
+    form->Edit1->setText("3");
+    form->Edit2->setText("200");
+    form->BL1->setText("5");
+    form->BL2->setText("7");
+    form->BL3->setText("8x"); // refused: the slot keeps 0
+    form->Nom->setText("Red");
+    const QString path = dir.filePath("tree.ino");
+
+    form->ExportFirmware(path);
+
+    QFile program(path);
+    QVERIFY(program.open(QIODevice::ReadOnly));
+    QVERIFY(program.readAll().contains("        SomeOne (3,5,7,0,0,0,0,0,0,200);     //Red\n"));
 }
 
 void TestPictureMenu::shortcutsWorkFromEveryField_data()

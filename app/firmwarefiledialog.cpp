@@ -1,0 +1,17 @@
+#include "app/firmwarefiledialog.h"
+
+#include <QFileDialog>
+
+QString askFirmwarePath(QWidget *parent, const QString &figureName)
+{
+    QFileDialog dialog(parent, QStringLiteral("Export firmware"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("Arduino sketch (*.ino)"));
+    dialog.setDefaultSuffix(QStringLiteral("ino"));
+    if (!figureName.isEmpty())
+        dialog.selectFile(figureName + QStringLiteral(".ino"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}

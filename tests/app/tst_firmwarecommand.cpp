@@ -1,0 +1,106 @@
+#include "filetree.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QByteArray RedLine = "SomeOne (3,5,7,8,8,8,8,8,8,200);     //Red\r\n";
+const QByteArray StarLine = "SomeOne (2,0,1,2,3,4,5,6,7,100);     //Star\r\n";
+const QByteArray TabLine = "SomeOne (1,0,8,8,8,8,8,8,8,10);     //a\tb\r\n";
+
+} // namespace
+
+// pinelume --export-firmware OUT.ino FIGURE_FILE..., run for real in a process that has no
+// display and no platform named.
+class TestFirmwareCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void exportsEveryFigureWithoutADisplay_data();
+    void exportsEveryFigureWithoutADisplay();
+};
+
+void TestFirmwareCommand::exportsEveryFigureWithoutADisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QList<QByteArray>>("calls"); // in the program written, in order
+
+    const QString cannotExportTab = "pinelume: Cannot export figure 3 into the program: the name "
+                                    "holds a control character (0x09), which cannot stay inside "
+                                    "the comment of its program line.\n";
+
+    QTest::newRow("every figure of every file, in order")
+            << QStringList { "--export-firmware", "tree.ino", "Two.txt", "Red.txt" } << 0
+            << QString() << QList<QByteArray> { StarLine, RedLine, RedLine };
+    QTest::newRow("option after the files, with =")
+            << QStringList { "Red.txt", "--export-firmware=tree.ino" } << 0 << QString()
+            << QList<QByteArray> { RedLine };
+    QTest::newRow("no figure file") << QStringList { "--export-firmware", "tree.ino" } << 1
+                                    << "pinelume: --export-firmware needs at least one "
+                                       "FIGURE_FILE to export\n"
+                                    << QList<QByteArray> {};
+    QTest::newRow("a missing file writes nothing")
+            << QStringList { "--export-firmware", "tree.ino", "Red.txt", "missing.txt" } << 1
+            << "pinelume: Cannot read missing.txt: No such file or directory\n"
+            << QList<QByteArray> {};
+    QTest::newRow("a name that would leave its comment writes nothing")
+            << QStringList { "--export-firmware", "tree.ino", "Two.txt", "Tab.txt" } << 1
+            << cannotExportTab << QList<QByteArray> {};
+    QTest::newRow("not together with --export")
+            << QStringList { "--export-firmware", "tree.ino", "--export", "red.gif", "Red.txt" }
+            << 1 << "pinelume: --export and --export-firmware cannot be given together\n"
+            << QList<QByteArray> {};
+}
+
+void TestFirmwareCommand::exportsEveryFigureWithoutADisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, error);
+    QFETCH(QList<QByteArray>, calls);
+
+    QTemporaryDir dir;
+    QVERIFY(writeBytes(dir.filePath("Red.txt"), RedLine));
+    QVERIFY(writeBytes(dir.filePath("Two.txt"), StarLine + "// a comment between\r\n" + RedLine));
+    QVERIFY(writeBytes(dir.filePath("Tab.txt"), TabLine));
+    QVERIFY(writeBytes(dir.filePath("tree.ino"), "an older program"));
+    FileTree expected = snapshotFileTree(dir.path());
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+        environment.remove(name);
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(dir.path());
+    process.start(QStringLiteral(PINELUME_EXECUTABLE), arguments);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), exitCode);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), error);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+
+    FileTree found = snapshotFileTree(dir.path());
+    if (!calls.isEmpty()) {
+        const QByteArray program = readBytes(dir.filePath("tree.ino"));
+        qsizetype from = 0;
+        for (const QByteArray &line : calls) {
+            const QByteArray call = "        " + line.chopped(2) + "\n";
+            const qsizetype at = program.indexOf(call, from);
+            QVERIFY2(at >= 0, call.constData());
+            from = at + call.size();
+        }
+        QCOMPARE(program.count("        SomeOne ("), calls.size());
+        expected.remove("tree.ino");
+        found.remove("tree.ino");
+    }
+    const QString changes = describeChanges(expected, found);
+    QVERIFY2(changes.isEmpty(), qPrintable(changes));
+}
+
+QTEST_GUILESS_MAIN(TestFirmwareCommand)
+#include "tst_firmwarecommand.moc"
