@@ -10,14 +10,14 @@ JOBS       ?= $(shell nproc)
 PACKAGES      := cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev \
                  libwebp-dev libgif-dev fonts-dejavu-core
 PACKAGE_TOOLS := dpkg-dev file
-TEST_PACKAGES := xvfb xauth xdotool xclip libxcb1-dev pkg-config \
+TEST_PACKAGES := xvfb xauth xdotool xclip libxcb1-dev pkg-config clang-format \
                  $(PACKAGE_TOOLS) desktop-file-utils appstream \
                  gcc-avr avr-libc binutils-avr libsimavr-dev libelf-dev arduino-core-avr \
                  arduino-builder
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps test-deps package-deps build run test bench package screenshot clean
+.PHONY: all deps test-deps package-deps build run test bench package screenshot format clean
 
 all: build
 
@@ -83,6 +83,10 @@ screenshot: test-deps build
 	  $(BUILD)/tools/screenshot/pinelume_screenshot $(BUILD)/app/pinelume docs/window.png
 	printf '%s\r\n' '$(RED_FIGURE)' > $(BUILD)/Red.txt
 	$(BUILD)/app/pinelume --export docs/red.gif $(BUILD)/Red.txt
+
+# Lays out every C++ source as .clang-format says; `make test` checks that they stay so.
+format: test-deps
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -56,7 +56,7 @@ std::int64_t AnimationFrames::durationMs(std::int64_t frame) const
     if (m_still)
         return 0;
     const std::int64_t endMs = frame + 1 < m_schedule.stepCount() ? m_schedule.step(frame + 1).atMs
-                                                                   : m_schedule.durationMs();
+                                                                  : m_schedule.durationMs();
     return endMs - startMs(frame);
 }
 

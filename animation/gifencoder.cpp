@@ -39,8 +39,8 @@ EncodedAnimation encodeGif(const AnimationFrames &frames)
         if (hasNext)
             gifFrames.lookAhead(frame + 1);
         const int delay = frames.isStill()
-                ? 0
-                : clock.delayOf(frames.startMs(frame), frames.durationMs(frame));
+                                  ? 0
+                                  : clock.delayOf(frames.startMs(frame), frames.durationMs(frame));
         if (frame == 0) {
             writer.frameControl(delay, false, false);
             writer.image(QRect(QPoint(0, 0), gifFrames.size()), gifFrames.first());

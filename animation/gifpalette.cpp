@@ -23,7 +23,8 @@ struct Box {
     double error = 0; // squared distance of its pixels from their mean colour
     int widestAxis = 0; // the channel along which the pixels spread most
 
-    explicit Box(std::span<Shade> s) : shades(s)
+    explicit Box(std::span<Shade> s)
+        : shades(s)
     {
         double sum[3] = {};
         double squares[3] = {};

@@ -7,8 +7,8 @@ namespace {
 
 int appendToString(GifFileType *gif, const GifByteType *bytes, int length)
 {
-    static_cast<std::string *>(gif->UserData)->append(reinterpret_cast<const char *>(bytes),
-                                                      std::size_t(length));
+    static_cast<std::string *>(gif->UserData)
+            ->append(reinterpret_cast<const char *>(bytes), std::size_t(length));
     return length;
 }
 

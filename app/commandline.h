@@ -18,9 +18,8 @@ public:
     CommandLine();
 
     // Options whose presence makes a run without a window, by their names without dashes.
-    static constexpr const char *ConsoleOptionNames[] = { "h", "help", "help-all", "v",
-                                                           "version", "export",
-                                                           "export-firmware" };
+    static constexpr const char *ConsoleOptionNames[]
+            = { "h", "help", "help-all", "v", "version", "export", "export-firmware" };
 
     // Looks at the raw arguments for a console option, up to a "--" that ends the options.
     static bool isConsoleRun(int argc, const char *const argv[]);

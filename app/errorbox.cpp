@@ -9,30 +9,30 @@ namespace ErrorBox {
 
 namespace {
 
-Presenter &presenter()
-{
-    static Presenter current;
-    return current;
-}
-
-// A held spinner arrow would keep repeating behind the box and stack up one box per step.
-void cancelMouseCapture()
-{
-    if (QWidget *grabber = QWidget::mouseGrabber())
-        grabber->releaseMouse();
-    for (QWidget *widget : QApplication::allWidgets()) {
-        auto *button = qobject_cast<QAbstractButton *>(widget);
-        if (button && button->isDown())
-            button->setDown(false);
+    Presenter &presenter()
+    {
+        static Presenter current;
+        return current;
     }
-}
 
-void showModalBox(const QString &caption, const QString &text)
-{
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
-}
+    // A held spinner arrow would keep repeating behind the box and stack up one box per step.
+    void cancelMouseCapture()
+    {
+        if (QWidget *grabber = QWidget::mouseGrabber())
+            grabber->releaseMouse();
+        for (QWidget *widget : QApplication::allWidgets()) {
+            auto *button = qobject_cast<QAbstractButton *>(widget);
+            if (button && button->isDown())
+                button->setDown(false);
+        }
+    }
+
+    void showModalBox(const QString &caption, const QString &text)
+    {
+        QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok,
+                        QApplication::activeWindow());
+        box.exec();
+    }
 
 } // namespace
 

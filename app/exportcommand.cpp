@@ -30,7 +30,7 @@ std::string severalFiguresMessage(const std::string &file, const std::vector<Nam
     for (const NamedFigure &figure : figures)
         names += (names.empty() ? "" : ", ") + (figure.name.empty() ? "(no name)" : figure.name);
     return file + " holds " + std::to_string(figures.size()) + " figures (" + names
-            + "); --export takes a file with one figure";
+           + "); --export takes a file with one figure";
 }
 
 } // namespace
@@ -48,9 +48,9 @@ int runExportCommand(const QString &animationPath, const QString &figureFile)
             printMessage(severalFiguresMessage(figurePath, figures));
             return EXIT_FAILURE;
         }
-        const std::vector<std::string> warnings =
-                exportAnimation(figures.front().figure, mappedBitmap(QStringLiteral(":/tree.bmp")),
-                                QFile::encodeName(animationPath).toStdString());
+        const std::vector<std::string> warnings = exportAnimation(
+                figures.front().figure, mappedBitmap(QStringLiteral(":/tree.bmp")),
+                QFile::encodeName(animationPath).toStdString());
         for (const std::string &warning : warnings)
             printMessage(warning);
     } catch (const FigureReadError &error) {
@@ -72,7 +72,8 @@ int runFirmwareCommand(const QString &programPath, const QStringList &figureFile
     try {
         std::vector<NamedFigure> figures;
         for (const QString &file : figureFiles) {
-            const std::vector<NamedFigure> read = ReadFigureFile(QFile::encodeName(file).toStdString());
+            const std::vector<NamedFigure> read
+                    = ReadFigureFile(QFile::encodeName(file).toStdString());
             figures.insert(figures.end(), read.begin(), read.end());
         }
         exportFirmware(figures, QFile::encodeName(programPath).toStdString());

@@ -11,43 +11,45 @@ namespace FigureChooser {
 
 namespace {
 
-Presenter &presenter()
-{
-    static Presenter current;
-    return current;
-}
+    Presenter &presenter()
+    {
+        static Presenter current;
+        return current;
+    }
 
-std::optional<std::size_t> showModalList(QWidget *parent, const QString &source,
-                                         const QStringList &entries)
-{
-    QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Open figure"));
+    std::optional<std::size_t> showModalList(QWidget *parent, const QString &source,
+                                             const QStringList &entries)
+    {
+        QDialog dialog(parent);
+        dialog.setWindowTitle(QStringLiteral("Open figure"));
 
-    auto *label = new QLabel(QStringLiteral("%1 holds %2 figures. Which one do you want to load?")
+        auto *label
+                = new QLabel(QStringLiteral("%1 holds %2 figures. Which one do you want to load?")
                                      .arg(source)
                                      .arg(entries.size()),
                              &dialog);
-    label->setWordWrap(true);
-    auto *list = new QListWidget(&dialog);
-    list->addItems(entries);
-    list->setCurrentRow(0);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Load"));
+        label->setWordWrap(true);
+        auto *list = new QListWidget(&dialog);
+        list->addItems(entries);
+        list->setCurrentRow(0);
+        auto *buttons
+                = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Load"));
 
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(label);
-    layout->addWidget(list);
-    layout->addWidget(buttons);
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->addWidget(label);
+        layout->addWidget(list);
+        layout->addWidget(buttons);
 
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
-    dialog.resize(480, 300);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
+        dialog.resize(480, 300);
 
-    if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0)
-        return std::nullopt;
-    return std::size_t(list->currentRow());
-}
+        if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0)
+            return std::nullopt;
+        return std::size_t(list->currentRow());
+    }
 
 } // namespace
 

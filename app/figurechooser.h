@@ -23,7 +23,7 @@ std::optional<std::size_t> choose(QWidget *parent, const QString &source,
 
 // Replaces the modal list, for tests: receives the source and the entries it would list.
 using Presenter = std::function<std::optional<std::size_t>(const QString &source,
-                                                            const QStringList &entries)>;
+                                                           const QStringList &entries)>;
 void setPresenter(Presenter presenter);
 
 } // namespace FigureChooser

@@ -4,7 +4,9 @@
 #include <QWidget>
 
 FigureDropFilter::FigureDropFilter(QWidget *area, Receiver receiver, QObject *parent)
-    : QObject(parent), m_area(area), m_receiver(std::move(receiver))
+    : QObject(parent)
+    , m_area(area)
+    , m_receiver(std::move(receiver))
 {
     m_area->setAcceptDrops(true);
     m_area->installEventFilter(this);

@@ -7,8 +7,7 @@
 // Runs one event handler so that no exception ever crosses Qt's event loop: whatever the
 // handler throws is shown in the error box, and the program goes on with the state as it was
 // at the failing step.
-template<typename Handler>
-void runGuarded(Handler &&handler) noexcept
+template<typename Handler> void runGuarded(Handler &&handler) noexcept
 {
     try {
         handler();

@@ -8,8 +8,7 @@
 
 namespace {
 
-template<typename T>
-T read(const uchar *data, int at)
+template<typename T> T read(const uchar *data, int at)
 {
     T value;
     std::memcpy(&value, data + at, sizeof value);

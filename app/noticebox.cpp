@@ -7,11 +7,11 @@ namespace NoticeBox {
 
 namespace {
 
-ErrorBox::Presenter &presenter()
-{
-    static ErrorBox::Presenter current;
-    return current;
-}
+    ErrorBox::Presenter &presenter()
+    {
+        static ErrorBox::Presenter current;
+        return current;
+    }
 
 } // namespace
 

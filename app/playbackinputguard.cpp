@@ -6,7 +6,9 @@
 
 PlaybackInputGuard::PlaybackInputGuard(QWidget *window, std::function<void()> onEscape,
                                        QObject *parent)
-    : QObject(parent), m_window(window), m_onEscape(std::move(onEscape))
+    : QObject(parent)
+    , m_window(window)
+    , m_onEscape(std::move(onEscape))
 {
 }
 

@@ -3,7 +3,8 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 
-SpeedButton::SpeedButton(const QString &caption, QWidget *parent) : QAbstractButton(parent)
+SpeedButton::SpeedButton(const QString &caption, QWidget *parent)
+    : QAbstractButton(parent)
 {
     setText(caption);
     setFocusPolicy(Qt::NoFocus);

@@ -3,8 +3,8 @@
 #include "animation/animationexport.h"
 #include "app/animationfiledialog.h"
 #include "app/figuredropfilter.h"
-#include "app/firmwarefiledialog.h"
 #include "app/figuresource.h"
+#include "app/firmwarefiledialog.h"
 #include "app/guarded.h"
 #include "app/imagelist.h"
 #include "app/mappedbitmap.h"
@@ -69,8 +69,7 @@ QFont boldFont()
     return font;
 }
 
-QLineEdit *makeEdit(QWidget *parent, const QString &name, const QRect &bounds,
-                    const QString &text)
+QLineEdit *makeEdit(QWidget *parent, const QString &name, const QRect &bounds, const QString &text)
 {
     auto *edit = new QLineEdit(text, parent);
     edit->setObjectName(name);
@@ -154,7 +153,8 @@ public:
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
-    : QScrollArea(parent), ImageList1(std::make_unique<ImageList>(QStringLiteral(":/glyphs.png")))
+    : QScrollArea(parent)
+    , ImageList1(std::make_unique<ImageList>(QStringLiteral(":/glyphs.png")))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Pinelume"));
@@ -167,7 +167,8 @@ TForm1::TForm1(QWidget *parent)
     chainTabOrder();
 
     m_player = new FigurePlayer(*PaintBox1, this);
-    m_inputGuard = new PlaybackInputGuard(this, [this] { stopPlayback(); }, this);
+    m_inputGuard = new PlaybackInputGuard(
+            this, [this] { stopPlayback(); }, this);
     connect(m_player, &FigurePlayer::finished, m_inputGuard, &PlaybackInputGuard::remove);
     bindHandlers();
     createPictureActions();
@@ -230,8 +231,8 @@ void TForm1::createControls()
                           Qt::AlignHCenter);
     Nom = makeEdit(client, QStringLiteral("Nom"), { 96, 336, 129, 21 }, QString());
     Nom->setFont(boldFont());
-    Save = makeButton(client, QStringLiteral("Save"), { 128, 384, 65, 33 },
-                      QStringLiteral("Save"), boldFont());
+    Save = makeButton(client, QStringLiteral("Save"), { 128, 384, 65, 33 }, QStringLiteral("Save"),
+                      boldFont());
     const QColor windowColour = palette().color(QPalette::Base);
     ToogleLEd = makeMemo(client, QStringLiteral("ToogleLEd"), { 16, 16, 49, 33 },
                          { QStringLiteral("Toogle"), QStringLiteral("LED") }, windowColour, false);
@@ -243,15 +244,15 @@ void TForm1::createControls()
         *blinkOrder[slot] = makeEdit(client, QStringLiteral("BL%1").arg(slot + 1),
                                      { 80, 48 + 32 * slot, 25, 21 }, zero);
     }
-    UpDown **const spinners[] = { &UpDown3, &UpDown4, &UpDown5, &UpDown6,
-                                  &UpDown7, &UpDown8, &UpDown9, &UpDown10 };
+    UpDown **const spinners[]
+            = { &UpDown3, &UpDown4, &UpDown5, &UpDown6, &UpDown7, &UpDown8, &UpDown9, &UpDown10 };
     for (int slot = 0; slot < 8; ++slot) {
         *spinners[slot] = makeUpDown(client, QStringLiteral("UpDown%1").arg(slot + 3),
                                      { 105, 48 + 32 * slot, 16, 21 }, *blinkOrder[slot], 100);
     }
 
-    Test = makeButton(client, QStringLiteral("Test"), { 520, 408, 49, 25 },
-                      QStringLiteral("Test"), boldFont());
+    Test = makeButton(client, QStringLiteral("Test"), { 520, 408, 49, 25 }, QStringLiteral("Test"),
+                      boldFont());
     QFont valken(UiFamily); // stands in for the decorative "Valken"
     valken.setPixelSize(13);
     Button1 = makeButton(client, QStringLiteral("Button1"), { 288, 408, 73, 25 },
@@ -261,9 +262,9 @@ void TForm1::createControls()
 // The spinners, the toggle buttons and the picture take no focus, so Tab passes them by.
 void TForm1::chainTabOrder()
 {
-    QWidget *const order[] = { Edit1, NB_Trames, Edit2, MilliSec, FigureType, Nom, Save,
-                               ToogleLEd, Memo1, BL1, BL2, BL3, BL4, BL5, BL6, BL7, BL8,
-                               Test, Button1 };
+    QWidget *const order[] = { Edit1,     NB_Trames, Edit2, MilliSec, FigureType, Nom, Save,
+                               ToogleLEd, Memo1,     BL1,   BL2,      BL3,        BL4, BL5,
+                               BL6,       BL7,       BL8,   Test,     Button1 };
     for (size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -312,14 +313,38 @@ bool TForm1::isPlaying() const
 
 // Toggles
 
-void TForm1::SpeedButton1Click() { toggle(0, SpeedButton1); }
-void TForm1::SpeedButton2Click() { toggle(1, SpeedButton2); }
-void TForm1::SpeedButton3Click() { toggle(2, SpeedButton3); }
-void TForm1::SpeedButton4Click() { toggle(3, SpeedButton4); }
-void TForm1::SpeedButton5Click() { toggle(4, SpeedButton5); }
-void TForm1::SpeedButton6Click() { toggle(5, SpeedButton6); }
-void TForm1::SpeedButton7Click() { toggle(6, SpeedButton7); }
-void TForm1::SpeedButton8Click() { toggle(7, SpeedButton8); }
+void TForm1::SpeedButton1Click()
+{
+    toggle(0, SpeedButton1);
+}
+void TForm1::SpeedButton2Click()
+{
+    toggle(1, SpeedButton2);
+}
+void TForm1::SpeedButton3Click()
+{
+    toggle(2, SpeedButton3);
+}
+void TForm1::SpeedButton4Click()
+{
+    toggle(3, SpeedButton4);
+}
+void TForm1::SpeedButton5Click()
+{
+    toggle(4, SpeedButton5);
+}
+void TForm1::SpeedButton6Click()
+{
+    toggle(5, SpeedButton6);
+}
+void TForm1::SpeedButton7Click()
+{
+    toggle(6, SpeedButton7);
+}
+void TForm1::SpeedButton8Click()
+{
+    toggle(7, SpeedButton8);
+}
 
 void TForm1::toggle(int led, SpeedButton *button)
 {
@@ -335,16 +360,46 @@ static std::int32_t numberIn(const QLineEdit *field)
     return StrToInt(field->text().toStdString());
 }
 
-void TForm1::Edit1Change() { m_figure.FrameCount = numberIn(Edit1); }
-void TForm1::Edit2Change() { m_figure.DelayMs = numberIn(Edit2); }
-void TForm1::BL1Change() { storeBlinkOrder(0, BL1); }
-void TForm1::BL2Change() { storeBlinkOrder(1, BL2); }
-void TForm1::BL3Change() { storeBlinkOrder(2, BL3); }
-void TForm1::BL4Change() { storeBlinkOrder(3, BL4); }
-void TForm1::BL5Change() { storeBlinkOrder(4, BL5); }
-void TForm1::BL6Change() { storeBlinkOrder(5, BL6); }
-void TForm1::BL7Change() { storeBlinkOrder(6, BL7); }
-void TForm1::BL8Change() { storeBlinkOrder(7, BL8); }
+void TForm1::Edit1Change()
+{
+    m_figure.FrameCount = numberIn(Edit1);
+}
+void TForm1::Edit2Change()
+{
+    m_figure.DelayMs = numberIn(Edit2);
+}
+void TForm1::BL1Change()
+{
+    storeBlinkOrder(0, BL1);
+}
+void TForm1::BL2Change()
+{
+    storeBlinkOrder(1, BL2);
+}
+void TForm1::BL3Change()
+{
+    storeBlinkOrder(2, BL3);
+}
+void TForm1::BL4Change()
+{
+    storeBlinkOrder(3, BL4);
+}
+void TForm1::BL5Change()
+{
+    storeBlinkOrder(4, BL5);
+}
+void TForm1::BL6Change()
+{
+    storeBlinkOrder(5, BL6);
+}
+void TForm1::BL7Change()
+{
+    storeBlinkOrder(6, BL7);
+}
+void TForm1::BL8Change()
+{
+    storeBlinkOrder(7, BL8);
+}
 
 void TForm1::storeBlinkOrder(int slot, const QLineEdit *field)
 {
@@ -473,9 +528,9 @@ void TForm1::loadFigure(const NamedFigure &named)
 
 void TForm1::openFigureDialog()
 {
-    const QString path = QFileDialog::getOpenFileName(
-            this, QStringLiteral("Open figure"), QDir::currentPath(),
-            QStringLiteral("Figure files (*.txt);;All files (*)"));
+    const QString path
+            = QFileDialog::getOpenFileName(this, QStringLiteral("Open figure"), QDir::currentPath(),
+                                           QStringLiteral("Figure files (*.txt);;All files (*)"));
     if (path.isEmpty())
         return;
     if (const std::optional<NamedFigure> figure = figureFromFile(this, path))
@@ -485,8 +540,8 @@ void TForm1::openFigureDialog()
 void TForm1::pasteFigure()
 {
     const FigureOffer offer = FigureOffer::of(QGuiApplication::clipboard()->mimeData());
-    if (const std::optional<NamedFigure> figure =
-                figureFromOffer(this, offer, QStringLiteral("The clipboard")))
+    if (const std::optional<NamedFigure> figure
+        = figureFromOffer(this, offer, QStringLiteral("The clipboard")))
         loadFigure(*figure);
 }
 
@@ -507,8 +562,8 @@ void TForm1::takeDroppedFigure(const FigureOffer &offer)
 {
     QTimer::singleShot(0, this, [this, offer] {
         runGuarded([this, &offer] {
-            if (const std::optional<NamedFigure> figure =
-                        figureFromOffer(this, offer, QStringLiteral("The dropped text")))
+            if (const std::optional<NamedFigure> figure
+                = figureFromOffer(this, offer, QStringLiteral("The dropped text")))
                 loadFigure(*figure);
         });
     });

@@ -27,7 +27,9 @@ QToolButton *makeArrow(Qt::ArrowType type, QWidget *parent)
 } // namespace
 
 UpDown::UpDown(QWidget *parent)
-    : QWidget(parent), m_up(makeArrow(Qt::UpArrow, this)), m_down(makeArrow(Qt::DownArrow, this))
+    : QWidget(parent)
+    , m_up(makeArrow(Qt::UpArrow, this))
+    , m_down(makeArrow(Qt::DownArrow, this))
 {
     setFocusPolicy(Qt::NoFocus);
     connect(m_up, &QToolButton::clicked, this, [this] { stepBy(1); });

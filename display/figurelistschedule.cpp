@@ -87,8 +87,8 @@ std::int64_t playOnce(const std::vector<PlaySchedule> &schedules, std::int64_t s
 
 } // namespace
 
-std::vector<LedSwitch> scheduleFigureList(
-    const std::vector<FigureState> &figures, std::int64_t endMs)
+std::vector<LedSwitch> scheduleFigureList(const std::vector<FigureState> &figures,
+                                          std::int64_t endMs)
 {
     std::vector<PlaySchedule> schedules;
     schedules.reserve(figures.size());

@@ -19,5 +19,5 @@ struct LedSwitch {
 // lit at the start. Each figure is laid out by schedulePlayback, the window's own schedule.
 // Only changes show: drawings due at one millisecond leave just the level they end on, so a
 // figure without any wait shows nothing. Returns every switch due before endMs, in order.
-std::vector<LedSwitch> scheduleFigureList(
-    const std::vector<FigureState> &figures, std::int64_t endMs);
+std::vector<LedSwitch> scheduleFigureList(const std::vector<FigureState> &figures,
+                                          std::int64_t endMs);

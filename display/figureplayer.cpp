@@ -18,7 +18,8 @@ constexpr std::int64_t LongestTimerWaitMs = 60 * 60 * 1000;
 } // namespace
 
 FigurePlayer::FigurePlayer(LampSurface &surface, QObject *parent)
-    : QObject(parent), m_surface(surface)
+    : QObject(parent)
+    , m_surface(surface)
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -103,8 +104,7 @@ std::int64_t FigurePlayer::nextDueMs() const
 
 std::int64_t FigurePlayer::msUntil(std::int64_t dueMs) const
 {
-    const std::int64_t elapsedMs =
-            std::chrono::floor<milliseconds>(Clock::now() - m_start).count();
+    const std::int64_t elapsedMs = std::chrono::floor<milliseconds>(Clock::now() - m_start).count();
     return dueMs - std::min(elapsedMs, dueMs);
 }
 

@@ -6,7 +6,8 @@
 
 #include <cmath>
 
-LampLayer::LampLayer(QWidget *parent) : QWidget(parent)
+LampLayer::LampLayer(QWidget *parent)
+    : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);

@@ -42,7 +42,7 @@ std::string durationText(Milliseconds ms)
     if (ms < Minute) {
         const std::uint64_t tenths = part(ms, 100, 10);
         return std::to_string(part(ms, Second, 60))
-            + (tenths ? "." + std::to_string(tenths) : std::string()) + " s";
+               + (tenths ? "." + std::to_string(tenths) : std::string()) + " s";
     }
     const auto withRest = [](std::string text, std::uint64_t rest, const char *unit) {
         return rest ? text + ' ' + std::to_string(rest) + ' ' + unit : text;
@@ -60,8 +60,7 @@ std::string durationText(Milliseconds ms)
 std::string playDurationText(const FigureState &figure)
 {
     if (figure.FrameCount <= 0) {
-        return "Plays nothing: the frame count (NB_Trame) is "
-            + std::to_string(figure.FrameCount);
+        return "Plays nothing: the frame count (NB_Trame) is " + std::to_string(figure.FrameCount);
     }
     const auto steps = std::uint64_t(
             std::count_if(figure.BlinkOrder.begin(), figure.BlinkOrder.end(), isLedIndex));
@@ -69,14 +68,14 @@ std::string playDurationText(const FigureState &figure)
         return "Plays nothing: no Blink Order step holds an LED from 0 to 7";
 
     const std::string what = counted(std::uint64_t(figure.FrameCount), "frame", "frames") + " of "
-        + counted(steps, "LED", "LEDs");
+                             + counted(steps, "LED", "LEDs");
     if (figure.DelayMs <= 0) {
         return "Plays at once: " + what
-            + (figure.DelayMs < 0 ? ", a negative delay counting as none" : ", without delay");
+               + (figure.DelayMs < 0 ? ", a negative delay counting as none" : ", without delay");
     }
     const auto delay = std::uint64_t(figure.DelayMs);
     const Milliseconds total = Milliseconds(std::uint64_t(figure.FrameCount)) * steps * 2 * delay;
     const std::string eachState = durationText(delay);
     return "Plays " + durationText(total) + ": " + what + ", " + eachState + " dark and "
-        + eachState + " lit";
+           + eachState + " lit";
 }

@@ -18,7 +18,9 @@ std::int64_t saturatingMultiplyAdd(std::int64_t a, std::int64_t b, std::int64_t 
 } // namespace
 
 PlaySchedule::PlaySchedule(std::vector<PlayStep> frame, std::int32_t frames, std::int64_t frameMs)
-    : m_frame(std::move(frame)), m_frames(frames), m_frameMs(frameMs)
+    : m_frame(std::move(frame))
+    , m_frames(frames)
+    , m_frameMs(frameMs)
 {
 }
 

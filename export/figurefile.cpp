@@ -19,7 +19,7 @@ namespace {
 bool isPossibleFileName(const std::string &fileName)
 {
     return !fileName.empty() && fileName.find('\0') == std::string::npos
-            && lastPathComponent(fileName).size() <= MaxFileNameBytes;
+           && lastPathComponent(fileName).size() <= MaxFileNameBytes;
 }
 
 // What the save replaces, or nothing when it creates a new file.

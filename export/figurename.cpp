@@ -27,7 +27,7 @@ std::string figureNameProblem(std::string_view name)
     for (std::size_t i = 0; i < name.size(); ++i) {
         if (const std::string code = controlCharacterAt(name, i); !code.empty()) {
             return "the name holds a control character (" + code
-                    + "), which cannot stay inside the comment of its program line";
+                   + "), which cannot stay inside the comment of its program line";
         }
     }
     // C and C++ join a line ending in a backslash, even one followed by spaces, to the next.

@@ -22,8 +22,14 @@ constexpr std::string_view CallName = "SomeOne";
 constexpr std::size_t NumbersPerLine = 10;
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
-constexpr bool isBlank(char c) { return c == ' ' || c == '\t'; }
-constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+constexpr bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 std::string_view trimmedBlanks(std::string_view text)
 {
@@ -267,7 +273,7 @@ std::vector<NamedFigure> ReadFigureText(std::string_view text, std::string_view 
             figures.push_back(figureOf(scanned, LineError(source, lineNumber)));
         } else if (scanned.kind == ScannedLine::NearMiss && !firstNearMiss) {
             firstNearMiss = "line " + std::to_string(lineNumber) + " starts like one but "
-                + scanned.whyNot;
+                            + scanned.whyNot;
         }
         if (end == std::string_view::npos)
             break;

@@ -233,7 +233,7 @@ std::string firmwareSketch(const std::vector<NamedFigure> &figures)
         const std::string problem = figureNameProblem(figure.name);
         if (!problem.empty())
             throw ExportError("Cannot export figure " + figureLabel(i, figure.name)
-                + " into the program: " + problem + ".");
+                              + " into the program: " + problem + ".");
         sketch += Indent;
         if (playsNothing(figure.figure))
             sketch += "// ";

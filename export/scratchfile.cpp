@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr std::string_view SuffixLetters =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::string_view SuffixLetters
+        = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t SuffixLength = 6;
 constexpr int CreateAttempts = 100;
 
@@ -44,7 +44,7 @@ std::string randomSuffix()
 int openScratchBeside(std::string_view target, std::string &path)
 {
     const std::string stem = std::string(folderPrefix(target)) + '.'
-            + std::string(shortenedForScratch(lastPathComponent(target))) + '.';
+                             + std::string(shortenedForScratch(lastPathComponent(target))) + '.';
     for (int attempt = 0; attempt < CreateAttempts; ++attempt) {
         std::string candidate = stem + randomSuffix();
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

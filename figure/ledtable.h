@@ -19,12 +19,21 @@ using ColorValue = std::uint32_t;
 constexpr ColorValue ColorOf(RgbTriple c)
 {
     return ColorValue(c.red & 0xff) | ColorValue(c.green & 0xff) << 8
-        | ColorValue(c.blue & 0xff) << 16;
+           | ColorValue(c.blue & 0xff) << 16;
 }
 
-constexpr int redOf(ColorValue c) { return int(c & 0xff); }
-constexpr int greenOf(ColorValue c) { return int(c >> 8 & 0xff); }
-constexpr int blueOf(ColorValue c) { return int(c >> 16 & 0xff); }
+constexpr int redOf(ColorValue c)
+{
+    return int(c & 0xff);
+}
+constexpr int greenOf(ColorValue c)
+{
+    return int(c >> 8 & 0xff);
+}
+constexpr int blueOf(ColorValue c)
+{
+    return int(c >> 16 & 0xff);
+}
 
 struct LampPosition {
     int x;
@@ -71,14 +80,14 @@ inline constexpr RgbTriple Red { 255, 0, 0 };
 } // namespace LitColours
 
 inline constexpr std::array<LedRow, LedCount> LedTable { {
-    { LitColours::White, { 390, 110 }, 6 },
-    { LitColours::Green, { 353, 164 }, 10 },
-    { LitColours::Green, { 426, 164 }, 10 },
-    { LitColours::LightCyan, { 390, 220 }, 8 },
-    { LitColours::Yellow, { 314, 266 }, 4 },
-    { LitColours::Red, { 273, 340 }, 0 },
-    { LitColours::Yellow, { 475, 266 }, 4 },
-    { LitColours::Red, { 503, 340 }, 0 },
+        { LitColours::White, { 390, 110 }, 6 },
+        { LitColours::Green, { 353, 164 }, 10 },
+        { LitColours::Green, { 426, 164 }, 10 },
+        { LitColours::LightCyan, { 390, 220 }, 8 },
+        { LitColours::Yellow, { 314, 266 }, 4 },
+        { LitColours::Red, { 273, 340 }, 0 },
+        { LitColours::Yellow, { 475, 266 }, 4 },
+        { LitColours::Red, { 503, 340 }, 0 },
 } };
 
 // The toggle buttons' glyphs, by index: each a disc of one colour. Even indexes are an LED's
@@ -86,18 +95,21 @@ inline constexpr std::array<LedRow, LedCount> LedTable { {
 inline constexpr int GlyphCount = 12;
 
 inline constexpr std::array<RgbTriple, GlyphCount> GlyphColours { {
-    { 100, 0, 0 }, // dark red
-    LitColours::Red,
-    { 255, 102, 0 }, // orange
-    { 255, 153, 51 }, // light orange
-    { 204, 204, 51 }, // olive
-    LitColours::Yellow,
-    { 153, 153, 153 }, // grey, standing in for white
-    { 232, 232, 232 }, // near white
-    { 0, 0, 153 }, // dark blue
-    LitColours::LightCyan,
-    { 0, 153, 0 }, // dark green
-    LitColours::Green,
+        { 100, 0, 0 }, // dark red
+        LitColours::Red,
+        { 255, 102, 0 }, // orange
+        { 255, 153, 51 }, // light orange
+        { 204, 204, 51 }, // olive
+        LitColours::Yellow,
+        { 153, 153, 153 }, // grey, standing in for white
+        { 232, 232, 232 }, // near white
+        { 0, 0, 153 }, // dark blue
+        LitColours::LightCyan,
+        { 0, 153, 0 }, // dark green
+        LitColours::Green,
 } };
 
-constexpr bool isLedIndex(std::int32_t value) { return value >= 0 && value < LedCount; }
+constexpr bool isLedIndex(std::int32_t value)
+{
+    return value >= 0 && value < LedCount;
+}

@@ -31,7 +31,10 @@ constexpr int hexDigitValue(char c)
     return -1;
 }
 
-constexpr bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool isDecimalDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Length of the hex prefix at the start of rest, or 0 when there is none.
 constexpr std::size_t hexPrefixLength(std::string_view rest)

@@ -93,8 +93,8 @@ Measure magickTimed(const QString &convert, const FigureState &figure, const QIm
         return { -1, -1 };
     QStringList arguments { QStringLiteral("-delay"), QString::number(figure.DelayMs / 10),
                             QStringLiteral("-loop"), QStringLiteral("0") };
-    const QStringList pngFiles =
-            frames.entryList({ QStringLiteral("*.png") }, QDir::Files, QDir::Name);
+    const QStringList pngFiles
+            = frames.entryList({ QStringLiteral("*.png") }, QDir::Files, QDir::Name);
     for (const QString &name : pngFiles)
         arguments << frames.filePath(name);
     const QString output = dir.filePath(QStringLiteral("magick160.gif"));
@@ -104,7 +104,7 @@ Measure magickTimed(const QString &convert, const FigureState &figure, const QIm
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(convert, arguments);
         return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit
-                && process.exitCode() == 0;
+               && process.exitCode() == 0;
     });
 }
 
@@ -130,13 +130,13 @@ int main(int argc, char *argv[])
     }
 
     const FigureState longest = everyLed(100);
-    const Measure webp =
-            exportTimed(longest, picture, dir.filePath(QStringLiteral("longest.webp")));
+    const Measure webp
+            = exportTimed(longest, picture, dir.filePath(QStringLiteral("longest.webp")));
     const Measure gif = exportTimed(longest, picture, dir.filePath(QStringLiteral("longest.gif")));
 
     const FigureState tenth = everyLed(10);
-    const Measure ours160 =
-            exportTimed(tenth, picture, dir.filePath(QStringLiteral("ours160.gif")));
+    const Measure ours160
+            = exportTimed(tenth, picture, dir.filePath(QStringLiteral("ours160.gif")));
     const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
     Measure magick160 { -1, -1 };
     if (convert.isEmpty())

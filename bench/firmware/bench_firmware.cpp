@@ -2,9 +2,9 @@
 // simulated seconds of five figures, how fast the simulation runs, and how much flash the Red
 // figure's program takes.
 
-#include "tests/namedfigures.h"
 #include "firmwarebuild.h"
 #include "firmwarecheck.h"
+#include "tests/namedfigures.h"
 
 #include "export/firmwaresketch.h"
 
@@ -59,11 +59,11 @@ int main(int argc, char *argv[])
     }
 
     std::printf("five figures, %lld simulated seconds, their program %zu bytes of flash\n",
-        static_cast<long long>(WindowMs / 1000), mixImage.flash.size());
+                static_cast<long long>(WindowMs / 1000), mixImage.flash.size());
     std::printf(
-        "firmware: edges=%zu max_dev_us=%.3f drift_us=%.3f sim_wall_ms=%.1f flash_bytes=%zu\n",
-        timing.edges, double(std::llabs(timing.maxDeviationCycles)) / CyclesPerUs,
-        double(std::llabs(timing.driftCycles)) / CyclesPerUs,
-        std::chrono::duration<double, std::milli>(wall).count(), redImage.flash.size());
+            "firmware: edges=%zu max_dev_us=%.3f drift_us=%.3f sim_wall_ms=%.1f flash_bytes=%zu\n",
+            timing.edges, double(std::llabs(timing.maxDeviationCycles)) / CyclesPerUs,
+            double(std::llabs(timing.driftCycles)) / CyclesPerUs,
+            std::chrono::duration<double, std::milli>(wall).count(), redImage.flash.size());
     return 0;
 }

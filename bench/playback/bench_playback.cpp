@@ -7,8 +7,8 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <numeric>
 #include <optional>
@@ -130,4 +130,3 @@ int main(int argc, char *argv[])
                 fastTiming->drift);
     return 0;
 }
-

@@ -82,7 +82,7 @@ bool startOnce(const char *program, const char *argument, int scale, Run &run)
     run.ms = std::chrono::duration<double, std::milli>(painted - start).count();
     run.rssMiB = double(usage.ru_maxrss) / 1024.0;
     return text.find("painted") != std::string::npos && WIFEXITED(status)
-        && WEXITSTATUS(status) == 0;
+           && WEXITSTATUS(status) == 0;
 }
 
 double median(std::vector<double> values)

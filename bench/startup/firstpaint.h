@@ -10,7 +10,8 @@
 class FirstPaintReporter : public QObject
 {
 public:
-    explicit FirstPaintReporter(QWidget *window) : m_window(window)
+    explicit FirstPaintReporter(QWidget *window)
+        : m_window(window)
     {
         QApplication::instance()->installEventFilter(this);
     }

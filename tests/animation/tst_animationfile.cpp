@@ -219,8 +219,8 @@ void TestAnimationFile::noDelayGivesTheEndAsOneFrame_data()
     QTest::newRow("gif, 0 ms") << QStringLiteral(".gif") << 0 << 3;
     QTest::newRow("gif, negative delay") << QStringLiteral(".gif") << -5 << 3;
     // Only one frame of lamps is ever drawn, however many the figure plays.
-    QTest::newRow("gif, no delay, two thousand million frames") << QStringLiteral(".gif") << 0
-                                                                << 2'000'000'000;
+    QTest::newRow("gif, no delay, two thousand million frames")
+            << QStringLiteral(".gif") << 0 << 2'000'000'000;
 }
 
 void TestAnimationFile::noDelayGivesTheEndAsOneFrame()
@@ -261,9 +261,8 @@ void TestAnimationFile::webpKeepsEveryMillisecond()
     QFETCH(int, delay);
     QFETCH(int, frames);
 
-    const ExportedAnimation exported =
-            exportAndDecode(figureOf({ 4, 6, 8, 8, 8, 8, 8, 8 }, frames, delay),
-                            QStringLiteral(".webp"));
+    const ExportedAnimation exported = exportAndDecode(
+            figureOf({ 4, 6, 8, 8, 8, 8, 8, 8 }, frames, delay), QStringLiteral(".webp"));
     QVERIFY2(exported.error.isEmpty(), qPrintable(exported.error));
     QVERIFY(exported.warnings.empty());
     QVERIFY2(exported.decoded.error.isEmpty(), qPrintable(exported.decoded.error));
@@ -292,8 +291,8 @@ void TestAnimationFile::gifCarriesTheRounding()
     QFETCH(QList<int>, centiseconds);
     QFETCH(bool, slower);
 
-    const ExportedAnimation exported =
-            exportAndDecode(figureOf({ 5, 8, 8, 8, 8, 8, 8, 8 }, 3, delay), QStringLiteral(".gif"));
+    const ExportedAnimation exported = exportAndDecode(
+            figureOf({ 5, 8, 8, 8, 8, 8, 8, 8 }, 3, delay), QStringLiteral(".gif"));
     QVERIFY2(exported.error.isEmpty(), qPrintable(exported.error));
     QList<int> shown;
     for (const int ms : exported.decoded.durationsMs)
@@ -318,8 +317,8 @@ void TestAnimationFile::gifCarriesTheRounding()
 void TestAnimationFile::gifPaletteKeepsLampsExact()
 {
     const BlinkOrder everyLed { 0, 1, 2, 3, 4, 5, 6, 7 };
-    const ExportedAnimation exported =
-            exportAndDecode(figureOf(everyLed, 1, 0), QStringLiteral(".gif"));
+    const ExportedAnimation exported
+            = exportAndDecode(figureOf(everyLed, 1, 0), QStringLiteral(".gif"));
     QVERIFY2(exported.error.isEmpty(), qPrintable(exported.error));
     QCOMPARE(exported.decoded.frames.size(), 1);
     const QImage frame = exported.decoded.frames[0];
@@ -372,31 +371,31 @@ void TestAnimationFile::refusalsAndFailuresWriteNothing_data()
     QTest::newRow("suffix only inside the name") << "old.gif.txt" << red << 3 << 200 << badSuffix;
 
     const QString playsNothing = "Cannot export %1: the figure plays nothing: ";
-    QTest::newRow("frame count 0") << "old.gif" << red << 0 << 200
-                                   << playsNothing + "its frame count is 0";
-    QTest::newRow("negative frame count") << "old.webp" << red << -3 << 200
-                                          << playsNothing + "its frame count is -3";
+    QTest::newRow("frame count 0")
+            << "old.gif" << red << 0 << 200 << playsNothing + "its frame count is 0";
+    QTest::newRow("negative frame count")
+            << "old.webp" << red << -3 << 200 << playsNothing + "its frame count is -3";
     QTest::newRow("no LED") << "old.webp" << none << 3 << 200
                             << playsNothing + "no step of its blink order holds an LED (0 to 7)";
 
     const QString tooMany = "Cannot export %1: the figure makes %2 animation frames, more than "
                             "the 100000 an animation may have";
-    QTest::newRow("100,016 frames") << "old.gif" << every << 6251 << 1
-                                    << tooMany.arg("%1", "100016");
+    QTest::newRow("100,016 frames")
+            << "old.gif" << every << 6251 << 1 << tooMany.arg("%1", "100016");
     QTest::newRow("longest frame count that is refused")
             << "old.webp" << every << 2'000'000'000 << 200 << tooMany.arg("%1", "32000000000");
 
     const QString tooLong = "Cannot export %1: a frame lasts %2 ms, longer than the %3 ms a %4 "
                             "frame can last";
-    QTest::newRow("GIF frame too long") << "old.gif" << red << 1 << 655'355
-                                        << tooLong.arg("%1", "655355", "655350", "GIF");
+    QTest::newRow("GIF frame too long")
+            << "old.gif" << red << 1 << 655'355 << tooLong.arg("%1", "655355", "655350", "GIF");
     QTest::newRow("WebP frame too long") << "old.webp" << red << 1 << (1 << 24)
                                          << tooLong.arg("%1", "16777216", "16777215", "WebP");
 
     QTest::newRow("no such folder") << "missing/new.gif" << red << 3 << 200
                                     << "Cannot write %1: no such folder, or not a valid file name";
-    QTest::newRow("a folder in the way") << "shots.webp" << red << 3 << 200
-                                         << "Cannot write %1: permission denied";
+    QTest::newRow("a folder in the way")
+            << "shots.webp" << red << 3 << 200 << "Cannot write %1: permission denied";
 }
 
 void TestAnimationFile::refusalsAndFailuresWriteNothing()

@@ -100,8 +100,8 @@ void TestAnimationWindow::frameIsTheWindowAtThatMoment()
         for (int y = around.top(); y <= around.bottom(); ++y) {
             for (int x = around.left(); x <= around.right(); ++x) {
                 const QPoint client = QPoint(x, y) + pictureOrigin;
-                const bool onLamp =
-                        form->PaintBox1->lampColourAt(client - layerOrigin).alpha() != 0;
+                const bool onLamp = form->PaintBox1->lampColourAt(client - layerOrigin).alpha()
+                                    != 0;
                 // The GIF's picture has fewer colours; its lamps are exact.
                 if (suffix == QLatin1String(".gif") && !onLamp)
                     continue;
@@ -156,13 +156,25 @@ void TestAnimationWindow::ctrlEAsksWhereAndExportsTheFigure_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("notice");
 
-    QTest::newRow("GIF, its suffix added") << "red" << 0 << "200" << "red.gif" << "" << "";
-    QTest::newRow("WebP, its suffix added") << "red" << 1 << "200" << "red.webp" << "" << "";
-    QTest::newRow("WebP, typed") << "red.webp" << 0 << "200" << "red.webp" << "" << "";
-    QTest::newRow("too fast for a GIF") << "red.gif" << 0 << "5" << "red.gif" << ""
+    QTest::newRow("GIF, its suffix added") << "red" << 0 << "200"
+                                           << "red.gif"
+                                           << ""
+                                           << "";
+    QTest::newRow("WebP, its suffix added") << "red" << 1 << "200"
+                                            << "red.webp"
+                                            << ""
+                                            << "";
+    QTest::newRow("WebP, typed") << "red.webp" << 0 << "200"
+                                 << "red.webp"
+                                 << ""
+                                 << "";
+    QTest::newRow("too fast for a GIF") << "red.gif" << 0 << "5"
+                                        << "red.gif"
+                                        << ""
                                         << "%1: frames shorter than 20 ms last 20 ms in a GIF, so "
                                            "the animation runs slower than the figure.";
-    QTest::newRow("another suffix") << "red.png" << 0 << "200" << ""
+    QTest::newRow("another suffix") << "red.png" << 0 << "200"
+                                    << ""
                                     << "Cannot export %1: the file name must end in .webp or .gif."
                                     << "";
 }

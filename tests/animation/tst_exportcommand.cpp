@@ -34,15 +34,16 @@ void TestExportCommand::exportsWithoutADisplay_data()
     QTest::addColumn<int>("frames");
 
     const QStringList red { "--export", "red.gif", "Red.txt" };
-    QTest::newRow("WebP") << RedLine << QStringList { "--export", "red.webp", "Red.txt" } << 0
-                          << "" << "red.webp" << 12;
-    QTest::newRow("GIF") << RedLine << red << 0 << "" << "red.gif" << 12;
+    QTest::newRow("WebP") << RedLine << QStringList { "--export", "red.webp", "Red.txt" } << 0 << ""
+                          << "red.webp" << 12;
+    QTest::newRow("GIF") << RedLine << red << 0 << ""
+                         << "red.gif" << 12;
     QTest::newRow("option after the file, with =")
-            << RedLine << QStringList { "Red.txt", "--export=red.gif" } << 0 << "" << "red.gif"
-            << 12;
+            << RedLine << QStringList { "Red.txt", "--export=red.gif" } << 0 << ""
+            << "red.gif" << 12;
     QTest::newRow("replaces an older animation")
-            << RedLine << QStringList { "--export", "old.gif", "Red.txt" } << 0 << "" << "old.gif"
-            << 12;
+            << RedLine << QStringList { "--export", "old.gif", "Red.txt" } << 0 << ""
+            << "old.gif" << 12;
     QTest::newRow("too fast for a GIF: written, with a warning")
             << FastLine << red << 0
             << "pinelume: red.gif: frames shorter than 20 ms last 20 ms in a GIF, so the animation "
@@ -53,16 +54,17 @@ void TestExportCommand::exportsWithoutADisplay_data()
                                         "takes a file with one figure\n"
                                      << "" << 0;
     QTest::newRow("no figure file") << RedLine << QStringList { "--export", "red.gif" } << 1
-                                    << "pinelume: --export needs the FIGURE_FILE to export\n" << ""
-                                    << 0;
+                                    << "pinelume: --export needs the FIGURE_FILE to export\n"
+                                    << "" << 0;
     QTest::newRow("no such figure file")
             << RedLine << QStringList { "--export", "red.gif", "Blue.txt" } << 1
-            << "pinelume: Cannot read Blue.txt: No such file or directory\n" << "" << 0;
-    QTest::newRow("another suffix") << RedLine << QStringList { "--export", "red.png", "Red.txt" }
-                                    << 1
-                                    << "pinelume: Cannot export red.png: the file name must end in "
-                                       ".webp or .gif\n"
-                                    << "" << 0;
+            << "pinelume: Cannot read Blue.txt: No such file or directory\n"
+            << "" << 0;
+    QTest::newRow("another suffix")
+            << RedLine << QStringList { "--export", "red.png", "Red.txt" } << 1
+            << "pinelume: Cannot export red.png: the file name must end in "
+               ".webp or .gif\n"
+            << "" << 0;
     QTest::newRow("a figure that plays nothing, over an older animation")
             << EmptyLine << QStringList { "--export", "old.gif", "Red.txt" } << 1
             << "pinelume: Cannot export old.gif: the figure plays nothing: its frame count is 0\n"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/errorbox.h"
-#include "app/noticebox.h"
 #include "app/figurechooser.h"
+#include "app/noticebox.h"
 #include "app/tree.h"
 
 #include <QLineEdit>
@@ -24,7 +24,8 @@ public:
         m_boxes.clear();
         m_notices.clear();
         ErrorBox::setPresenter([this](const QString &, const QString &text) { m_boxes << text; });
-        NoticeBox::setPresenter([this](const QString &, const QString &text) { m_notices << text; });
+        NoticeBox::setPresenter(
+                [this](const QString &, const QString &text) { m_notices << text; });
         m_choices.clear();
         m_answer = std::nullopt;
         FigureChooser::setPresenter([this](const QString &source, const QStringList &entries) {

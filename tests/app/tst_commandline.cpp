@@ -58,7 +58,8 @@ void TestCommandLine::consoleRuns_data()
     QTest::newRow("--help-all") << QStringList { "--help-all" } << true;
     QTest::newRow("--version") << QStringList { "--version" } << true;
     QTest::newRow("--export") << QStringList { "--export", "red.gif", "Red.txt" } << true;
-    QTest::newRow("--export= after a file") << QStringList { "Red.txt", "--export=red.gif" } << true;
+    QTest::newRow("--export= after a file")
+            << QStringList { "Red.txt", "--export=red.gif" } << true;
     QTest::newRow("-v after a file") << QStringList { "Red.txt", "-v" } << true;
     QTest::newRow("a file named --help after --") << QStringList { "--", "--help" } << false;
     QTest::newRow("a longer option") << QStringList { "--helpful" } << false;
@@ -87,8 +88,9 @@ void TestCommandLine::runsWithoutADisplay_data()
     const QStringList version { "pinelume " PINELUME_VERSION "\n" };
     QTest::newRow("--version") << QStringList { "--version" } << version;
     QTest::newRow("-v") << QStringList { "-v" } << version;
-    const QStringList help { "Usage: ", " [options] [FIGURE_FILE]", "-h, --help", "-v, --version",
-                             "--export <OUT>", "FIGURE_FILE ", "eight" };
+    const QStringList help { "Usage: ",       " [options] [FIGURE_FILE]", "-h, --help",
+                             "-v, --version", "--export <OUT>",           "FIGURE_FILE ",
+                             "eight" };
     QTest::newRow("--help") << QStringList { "--help" } << help;
     QTest::newRow("-h with a file") << QStringList { "Red.txt", "-h" } << help;
     QTest::newRow("--help-all") << QStringList { "--help-all" } << help;
@@ -118,8 +120,8 @@ void TestCommandLine::argumentErrorsEndTheRun_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("unknown option") << QStringList { "--frobnicate" }
-                                    << "Unknown option 'frobnicate'.";
+    QTest::newRow("unknown option")
+            << QStringList { "--frobnicate" } << "Unknown option 'frobnicate'.";
     QTest::newRow("two figure files") << QStringList { "Red.txt", "Star.txt" }
                                       << "pinelume: only one FIGURE_FILE can be opened at a time\n";
 }

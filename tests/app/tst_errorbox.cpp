@@ -27,17 +27,28 @@ void TestErrorBox::fullStopRule_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("letter gets one") << "Disque plein" << "Disque plein.";
-    QTest::newRow("digit gets one") << "Erreur E/S 28" << "Erreur E/S 28.";
-    QTest::newRow("closing quote gets none") << "'' n'est" << "'' n'est.";
-    QTest::newRow("full stop gets none") << "Fini." << "Fini.";
-    QTest::newRow("space gets none") << "Fini " << "Fini ";
-    QTest::newRow("hyphen (45) gets none") << "a-" << "a-";
-    QTest::newRow("exclamation (33) gets none") << "a!" << "a!";
-    QTest::newRow("slash (47) gets one") << "a/" << "a/.";
-    QTest::newRow("control character gets none") << "a\n" << "a\n";
-    QTest::newRow("accented letter: lead byte above 46") << "refusé" << "refusé.";
-    QTest::newRow("empty stays empty") << "" << "";
+    QTest::newRow("letter gets one") << "Disque plein"
+                                     << "Disque plein.";
+    QTest::newRow("digit gets one") << "Erreur E/S 28"
+                                    << "Erreur E/S 28.";
+    QTest::newRow("closing quote gets none") << "'' n'est"
+                                             << "'' n'est.";
+    QTest::newRow("full stop gets none") << "Fini."
+                                         << "Fini.";
+    QTest::newRow("space gets none") << "Fini "
+                                     << "Fini ";
+    QTest::newRow("hyphen (45) gets none") << "a-"
+                                           << "a-";
+    QTest::newRow("exclamation (33) gets none") << "a!"
+                                                << "a!";
+    QTest::newRow("slash (47) gets one") << "a/"
+                                         << "a/.";
+    QTest::newRow("control character gets none") << "a\n"
+                                                 << "a\n";
+    QTest::newRow("accented letter: lead byte above 46") << "refusé"
+                                                         << "refusé.";
+    QTest::newRow("empty stays empty") << ""
+                                       << "";
 }
 
 void TestErrorBox::fullStopRule()
@@ -52,11 +63,16 @@ void TestErrorBox::applicationTitle_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("plain name") << "/usr/local/bin/pinelume" << "pinelume";
-    QTest::newRow("first letter kept, rest lowered") << "/opt/PineLUME" << "Pinelume";
-    QTest::newRow("up to the first dot") << "/opt/Pine.Lume.bin" << "Pine";
-    QTest::newRow("dots in folders do not count") << "/a.b/c.d/tree" << "tree";
-    QTest::newRow("relative path") << "build/app/Tree.exe" << "Tree";
+    QTest::newRow("plain name") << "/usr/local/bin/pinelume"
+                                << "pinelume";
+    QTest::newRow("first letter kept, rest lowered") << "/opt/PineLUME"
+                                                     << "Pinelume";
+    QTest::newRow("up to the first dot") << "/opt/Pine.Lume.bin"
+                                         << "Pine";
+    QTest::newRow("dots in folders do not count") << "/a.b/c.d/tree"
+                                                  << "tree";
+    QTest::newRow("relative path") << "build/app/Tree.exe"
+                                   << "Tree";
 }
 
 void TestErrorBox::applicationTitle()

@@ -1,8 +1,8 @@
 #include "app/picturebox.h"
 #include "app/speedbutton.h"
 #include "app/tree.h"
-#include "formfixture.h"
 #include "app/updown.h"
+#include "formfixture.h"
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -71,13 +71,19 @@ void TestFields::typingStoresAtEveryKeystroke_data()
     QTest::addColumn<QStringList>("refusedOnTheWay");
 
     const QString refused = QStringLiteral("'%1' n'est pas une valeur entière correcte.");
-    QTest::newRow("frame count: 2 after 1 makes 12") << "Edit1" << "12" << 12 << QStringList {};
-    QTest::newRow("delay") << "Edit2" << "250" << 250 << QStringList {};
-    QTest::newRow("delay beyond the spinner") << "Edit2" << "100000" << 100000 << QStringList {};
+    QTest::newRow("frame count: 2 after 1 makes 12") << "Edit1"
+                                                     << "12" << 12 << QStringList {};
+    QTest::newRow("delay") << "Edit2"
+                           << "250" << 250 << QStringList {};
+    QTest::newRow("delay beyond the spinner") << "Edit2"
+                                              << "100000" << 100000 << QStringList {};
     // Every keystroke stores, so a prefix that is no number yet is refused on the way.
-    QTest::newRow("first slot, hexadecimal") << "BL1" << "$1A" << 26 << QStringList { refused.arg("$") };
-    QTest::newRow("last slot, negative") << "BL8" << "-1" << -1 << QStringList { refused.arg("-") };
-    QTest::newRow("slot with a leading space") << "BL4" << " 7" << 7 << QStringList { refused.arg(" ") };
+    QTest::newRow("first slot, hexadecimal") << "BL1"
+                                             << "$1A" << 26 << QStringList { refused.arg("$") };
+    QTest::newRow("last slot, negative") << "BL8"
+                                         << "-1" << -1 << QStringList { refused.arg("-") };
+    QTest::newRow("slot with a leading space") << "BL4"
+                                               << " 7" << 7 << QStringList { refused.arg(" ") };
 }
 
 void TestFields::typingStoresAtEveryKeystroke()
@@ -101,11 +107,16 @@ void TestFields::rejectedTextShowsTheBoxAndKeepsTheValue_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("cleared frame count") << "Edit1" << "";
-    QTest::newRow("trailing space") << "BL2" << "7 ";
-    QTest::newRow("thousands separator") << "Edit2" << "1,000";
-    QTest::newRow("letters") << "BL5" << "abc";
-    QTest::newRow("beyond 32 bits") << "Edit1" << "2147483648";
+    QTest::newRow("cleared frame count") << "Edit1"
+                                         << "";
+    QTest::newRow("trailing space") << "BL2"
+                                    << "7 ";
+    QTest::newRow("thousands separator") << "Edit2"
+                                         << "1,000";
+    QTest::newRow("letters") << "BL5"
+                             << "abc";
+    QTest::newRow("beyond 32 bits") << "Edit1"
+                                    << "2147483648";
 }
 
 void TestFields::rejectedTextShowsTheBoxAndKeepsTheValue()
@@ -118,7 +129,8 @@ void TestFields::rejectedTextShowsTheBoxAndKeepsTheValue()
     QCOMPARE(stored(name), 5);
 
     edit->setText(text);
-    QCOMPARE(window.boxes(), QStringList { QString("'%1' n'est pas une valeur entière correcte.").arg(text) });
+    QCOMPARE(window.boxes(),
+             QStringList { QString("'%1' n'est pas une valeur entière correcte.").arg(text) });
     QCOMPARE(stored(name), 5);
     QCOMPARE(edit->text(), text);
 }
@@ -166,14 +178,22 @@ void TestFields::spinnerSteps_data()
     QTest::addColumn<int>("steps");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("up from the buddy's number") << "UpDown1" << "41" << 1 << "42";
-    QTest::newRow("down from the buddy's number") << "UpDown3" << "5" << -1 << "4";
-    QTest::newRow("no wrap at the top") << "UpDown1" << "100" << 1 << "100";
-    QTest::newRow("no wrap at the bottom") << "UpDown10" << "0" << -1 << "0";
-    QTest::newRow("delay tops out at 5000") << "UpDown2" << "4999" << 3 << "5000";
-    QTest::newRow("number above the range is clamped first") << "UpDown4" << "150" << -1 << "99";
-    QTest::newRow("negative number is clamped first") << "UpDown5" << "-20" << 1 << "1";
-    QTest::newRow("hexadecimal text counts") << "UpDown6" << "$A" << 1 << "11";
+    QTest::newRow("up from the buddy's number") << "UpDown1"
+                                                << "41" << 1 << "42";
+    QTest::newRow("down from the buddy's number") << "UpDown3"
+                                                  << "5" << -1 << "4";
+    QTest::newRow("no wrap at the top") << "UpDown1"
+                                        << "100" << 1 << "100";
+    QTest::newRow("no wrap at the bottom") << "UpDown10"
+                                           << "0" << -1 << "0";
+    QTest::newRow("delay tops out at 5000") << "UpDown2"
+                                            << "4999" << 3 << "5000";
+    QTest::newRow("number above the range is clamped first") << "UpDown4"
+                                                             << "150" << -1 << "99";
+    QTest::newRow("negative number is clamped first") << "UpDown5"
+                                                      << "-20" << 1 << "1";
+    QTest::newRow("hexadecimal text counts") << "UpDown6"
+                                             << "$A" << 1 << "11";
 }
 
 void TestFields::spinnerSteps()
@@ -228,8 +248,8 @@ void TestFields::spinningTheDelayPastOneThousandStoresIt()
 
 void TestFields::resetPutsEightEverywhere()
 {
-    const QStringList numeric { "BL1", "BL2", "BL3", "BL4", "BL5", "BL6", "BL7", "BL8",
-                                "Edit1", "Edit2" };
+    const QStringList numeric { "BL1", "BL2", "BL3", "BL4",   "BL5",
+                                "BL6", "BL7", "BL8", "Edit1", "Edit2" };
     for (const QString &name : numeric)
         field(name)->setText("3");
     field("Nom")->setText("Star");
@@ -241,7 +261,8 @@ void TestFields::resetPutsEightEverywhere()
             QCOMPARE(field(name)->text(), QString("8"));
             QCOMPARE(stored(name), 8); // also on the second press, when no field changes
         }
-        QCOMPARE(form->figure().PlayOrder, (std::array<std::int32_t, 8> { 8, 8, 8, 8, 8, 8, 8, 8 }));
+        QCOMPARE(form->figure().PlayOrder,
+                 (std::array<std::int32_t, 8> { 8, 8, 8, 8, 8, 8, 8, 8 }));
     }
     QCOMPARE(field("Nom")->text(), QString("Star"));
     QCOMPARE(form->figure().LedDark[1], 1);
@@ -268,8 +289,8 @@ void TestFields::pictureClickDrawsItsLineAndClearsTheTiming()
             continue;
         ++crossings;
         const bool onLine = after.pixelColor(x, y) == QColor(Qt::black)
-            || (y > 0 && after.pixelColor(x, y - 1) == QColor(Qt::black))
-            || (y < 479 && after.pixelColor(x, y + 1) == QColor(Qt::black));
+                            || (y > 0 && after.pixelColor(x, y - 1) == QColor(Qt::black))
+                            || (y < 479 && after.pixelColor(x, y + 1) == QColor(Qt::black));
         QVERIFY2(onLine, qPrintable(QString("no line near %1,%2").arg(x).arg(y)));
     }
     QVERIFY(crossings > 100);

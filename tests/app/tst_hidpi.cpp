@@ -113,8 +113,8 @@ void TestHiDpi::litLampIsARoundDiscOnItsSpot()
             const bool shows = shown.pixel(x, y) == lit;
             if (shows)
                 disc |= QRect(x, y, 1, 1);
-            const QPointF fromCentre
-                = (QPointF(x + 0.5, y + 0.5) - spot.center()) / (spot.width() / 2);
+            const QPointF fromCentre = (QPointF(x + 0.5, y + 0.5) - spot.center())
+                                       / (spot.width() / 2);
             const bool inside = QPointF::dotProduct(fromCentre, fromCentre) <= 1.0;
             if (shows != inside)
                 astray << QStringLiteral("%1,%2").arg(x).arg(y);
@@ -123,7 +123,10 @@ void TestHiDpi::litLampIsARoundDiscOnItsSpot()
     QVERIFY2(astray.isEmpty(), qPrintable(astray.join(' ')));
     // Round and on its spot: as wide as high, centred where the 1x disc is.
     const QString found = QStringLiteral("disc at %1,%2 %3x%4")
-                              .arg(disc.x()).arg(disc.y()).arg(disc.width()).arg(disc.height());
+                                  .arg(disc.x())
+                                  .arg(disc.y())
+                                  .arg(disc.width())
+                                  .arg(disc.height());
     QCOMPARE(disc.width(), disc.height());
     QVERIFY2(std::abs(QRectF(disc).center().x() - spot.center().x()) <= 0.5, qPrintable(found));
     QVERIFY2(std::abs(QRectF(disc).center().y() - spot.center().y()) <= 0.5, qPrintable(found));

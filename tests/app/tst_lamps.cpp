@@ -2,8 +2,8 @@
 #include "app/picturebox.h"
 #include "app/speedbutton.h"
 #include "app/tree.h"
-#include "formfixture.h"
 #include "display/lamplayer.h"
+#include "formfixture.h"
 #include "lampgeometry.h"
 
 #include <QScrollBar>
@@ -122,9 +122,9 @@ void TestLamps::discIsFifteenPixelsAcross()
     for (int y = corner.y(); y < corner.y() + LampSize; ++y)
         QCOMPARE(shownAt({ centre.x(), y }), cyan);
     const QPoint last = corner + QPoint(LampSize - 1, LampSize - 1);
-    for (QPoint outside : { QPoint(corner.x() - 1, centre.y()), QPoint(last.x() + 1, centre.y()),
-                            QPoint(centre.x(), corner.y() - 1), QPoint(centre.x(), last.y() + 1),
-                            corner, last })
+    for (QPoint outside :
+         { QPoint(corner.x() - 1, centre.y()), QPoint(last.x() + 1, centre.y()),
+           QPoint(centre.x(), corner.y() - 1), QPoint(centre.x(), last.y() + 1), corner, last })
         QVERIFY2(shownAt(outside) != cyan,
                  qPrintable(QString("%1,%2").arg(outside.x()).arg(outside.y())));
 }

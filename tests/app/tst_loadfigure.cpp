@@ -52,8 +52,8 @@ private:
 namespace {
 
 const QByteArray Red = "SomeOne (3,5,7,-1,2147483647,-2147483648,0,8,8,200);     //Red\r\n";
-const QStringList RedShown { "3", "5", "7", "-1", "2147483647", "-2147483648", "0", "8", "8",
-                             "200", "Red" };
+const QStringList RedShown { "3", "5", "7", "-1",  "2147483647", "-2147483648",
+                             "0", "8", "8", "200", "Red" };
 const QStringList StartShown { "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "" };
 
 const QByteArray ThreeFigures = "void setup() {}\n"
@@ -171,8 +171,10 @@ void TestLoadFigure::savingAnOpenedFigureRewritesItsBytes_data()
 
     QTest::newRow("plain") << QByteArray("Red");
     QTest::newRow("spaces and slashes kept") << QByteArray(" two  words ");
-    QTest::newRow("accents, CJK, emoji") << QByteArray("\xc3\x89toile \xe4\xb8\xad \xf0\x9f\x8c\x9f");
-    QTest::newRow("byte order mark and a noncharacter") << QByteArray("a\xef\xbb\xbf" "b\xef\xbf\xbf");
+    QTest::newRow("accents, CJK, emoji")
+            << QByteArray("\xc3\x89toile \xe4\xb8\xad \xf0\x9f\x8c\x9f");
+    QTest::newRow("byte order mark and a noncharacter") << QByteArray("a\xef\xbb\xbf"
+                                                                      "b\xef\xbf\xbf");
     QTest::newRow("a backslash inside") << QByteArray("a\\b");
 }
 
@@ -219,14 +221,14 @@ void TestLoadFigure::failedLoadChangesNothing_data()
 
     QTest::newRow("missing file") << "Missing.txt" << QByteArray()
                                   << "Cannot read %1: No such file or directory.";
-    QTest::newRow("no figure line") << "notes.txt" << QByteArray("Remember the lights\n")
-                                    << "%1 holds no figure line.";
+    QTest::newRow("no figure line")
+            << "notes.txt" << QByteArray("Remember the lights\n") << "%1 holds no figure line.";
     QTest::newRow("a number beyond 32 bits")
             << "Big.txt" << Red + "SomeOne (1,2,3,4,5,6,7,8,9,2147483648);\r\n"
             << "%1, line 2: the number 2147483648 does not fit in 32 bits.";
     QTest::newRow("a Latin-1 name")
             << "Noel.txt" << QByteArray("SomeOne (1,2,3,4,5,6,7,8,9,10);//No\xebl\n")
-                                    << "%1, line 1: the name is not valid UTF-8.";
+            << "%1, line 1: the name is not valid UTF-8.";
     QTest::newRow("only something like a figure")
             << "Short.txt" << QByteArray("SomeOne (1,2,3);\n")
             << "%1 holds no figure line (line 1 starts like one but has 3 numbers, not 10)";
@@ -312,8 +314,10 @@ void TestLoadFigure::drops_data()
     QTest::addColumn<QString>("box");
 
     QTest::newRow("a file on the picture") << Target::Picture << Offer::RedFile << RedShown << "";
-    QTest::newRow("figure text on the picture") << Target::Picture << Offer::RedText << RedShown << "";
-    QTest::newRow("a file on a field") << Target::FrameCountField << Offer::RedFile << RedShown << "";
+    QTest::newRow("figure text on the picture")
+            << Target::Picture << Offer::RedText << RedShown << "";
+    QTest::newRow("a file on a field")
+            << Target::FrameCountField << Offer::RedFile << RedShown << "";
     QTest::newRow("figure text on a field")
             << Target::FrameCountField << Offer::RedText << RedShown << "";
     QTest::newRow("other text on a field goes into it")
@@ -360,21 +364,23 @@ void TestLoadFigure::pastes_data()
     QTest::addColumn<QStringList>("shownAfter");
     QTest::addColumn<QStringList>("boxes");
 
-    QTest::newRow("a figure line") << Red.trimmed() << false << std::optional<std::size_t>()
-                                   << RedShown << QStringList();
-    QTest::newRow("a copied file") << Red << true << std::optional<std::size_t>() << RedShown
-                                   << QStringList();
+    QTest::newRow("a figure line")
+            << Red.trimmed() << false << std::optional<std::size_t>() << RedShown << QStringList();
+    QTest::newRow("a copied file")
+            << Red << true << std::optional<std::size_t>() << RedShown << QStringList();
     QTest::newRow("three figures: the chooser")
             << ThreeFigures << false << std::optional<std::size_t>(2)
             << QStringList { "4", "6", "6", "6", "6", "6", "6", "6", "6", "50", "Yellow" }
             << QStringList();
-    QTest::newRow("text without a figure") << QByteArray("SomeOne") << false
-                                           << std::optional<std::size_t>() << StartShown
-                                           << QStringList { "The clipboard holds no figure line." };
+    QTest::newRow("text without a figure")
+            << QByteArray("SomeOne") << false << std::optional<std::size_t>() << StartShown
+            << QStringList { "The clipboard holds no figure line." };
     QTest::newRow("a number beyond 32 bits")
             << QByteArray("x\nSomeOne (1,2,3,4,5,6,7,8,9,-9999999999);") << false
             << std::optional<std::size_t>() << StartShown
-            << QStringList { "The clipboard, line 2: the number -9999999999 does not fit in 32 bits." };
+            << QStringList {
+                   "The clipboard, line 2: the number -9999999999 does not fit in 32 bits."
+               };
 }
 
 void TestLoadFigure::pastes()

@@ -14,8 +14,7 @@ const QRgb Pixels[Height][Width] = {
     { qRgb(10, 20, 30), qRgb(40, 50, 60), qRgb(70, 80, 90) },
 };
 
-template<typename T>
-void put(QByteArray &out, int at, T value)
+template<typename T> void put(QByteArray &out, int at, T value)
 {
     const T le = qToLittleEndian(value);
     std::memcpy(out.data() + at, &le, sizeof le);
@@ -65,7 +64,7 @@ void TestMappedBitmap::pixelsAreAlignedAndShownInPlaceWhenTheyMayBe_data()
     for (int dataOffset : { 54, 56 }) {
         for (int fileAt = 0; fileAt < 4; ++fileAt)
             QTest::addRow("pixels %d bytes in, file at +%d", dataOffset, fileAt)
-                << dataOffset << fileAt;
+                    << dataOffset << fileAt;
     }
 }
 

@@ -75,14 +75,15 @@ void TestPictureMenu::rightClickOnThePictureOpensTheMenu()
         QVERIFY(action->isShortcutVisibleInContextMenu());
         entries << action->text() + " " + action->shortcut().toString();
     }
-    QCOMPARE(entries, (QStringList { "Open\u2026 Ctrl+O", "Paste figure Ctrl+Shift+V",
-                                     "Copy figure line Ctrl+Shift+C",
-                                     "Export animation\u2026 Ctrl+E",
-                                     "Export firmware\u2026 Ctrl+Shift+E" }));
+    QCOMPARE(entries,
+             (QStringList { "Open\u2026 Ctrl+O", "Paste figure Ctrl+Shift+V",
+                            "Copy figure line Ctrl+Shift+C", "Export animation\u2026 Ctrl+E",
+                            "Export firmware\u2026 Ctrl+Shift+E" }));
 
     form->Nom->setText("Red");
     menu->actions().at(2)->trigger();
-    QCOMPARE(QGuiApplication::clipboard()->text(), QString("SomeOne (0,0,0,0,0,0,0,0,0,0);     //Red"));
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QString("SomeOne (0,0,0,0,0,0,0,0,0,0);     //Red"));
     QCOMPARE(window.boxes(), QStringList());
 }
 
@@ -127,9 +128,12 @@ void TestPictureMenu::copiesTheLineSaveWrites_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("refused"); // typed into BL8 after 7, refused: the figure keeps 7
 
-    QTest::newRow("named") << "Star" << "7x";
-    QTest::newRow("no name") << "" << "";
-    QTest::newRow("UTF-8 name") << "\u00c9toile \U0001F31F" << "";
+    QTest::newRow("named") << "Star"
+                           << "7x";
+    QTest::newRow("no name") << ""
+                             << "";
+    QTest::newRow("UTF-8 name") << "\u00c9toile \U0001F31F"
+                                << "";
 }
 
 // Copy takes the stored figure, as Save does, not what a refused field shows.

@@ -1,7 +1,7 @@
 #include "app/speedbutton.h"
 #include "app/tree.h"
-#include "formfixture.h"
 #include "display/lamplayer.h"
+#include "formfixture.h"
 #include "lampgeometry.h"
 
 #include <QLineEdit>

@@ -61,7 +61,7 @@ void TestSave::savesTheStoredFigureUnderItsName()
     QTest::mouseClick(form->Save, Qt::LeftButton);
 
     const QByteArray expected = "SomeOne (3,0,1,2,3,4,5,6,7,250);     //"
-        + dir.filePath("Star").toUtf8() + "\r\n";
+                                + dir.filePath("Star").toUtf8() + "\r\n";
     QCOMPARE(saved("Star.txt"), expected);
     QCOMPARE(window.boxes().size(), 1);
 }

@@ -1,9 +1,9 @@
 #include "app/picturebox.h"
 #include "app/speedbutton.h"
 #include "app/tree.h"
-#include "formfixture.h"
 #include "app/updown.h"
 #include "display/lamplayer.h"
+#include "formfixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -145,9 +145,10 @@ void TestWindow::startsWithBarePictureAndZeroFields()
 
 void TestWindow::tabVisitsControlsInOrder()
 {
-    const QStringList expected { "Edit1", "NB_Trames", "Edit2", "MilliSec", "FigureType",
-                                 "Nom", "Save", "ToogleLEd", "Memo1", "BL1", "BL2", "BL3",
-                                 "BL4", "BL5", "BL6", "BL7", "BL8", "Test", "Button1", "Edit1" };
+    const QStringList expected { "Edit1", "NB_Trames", "Edit2",     "MilliSec", "FigureType",
+                                 "Nom",   "Save",      "ToogleLEd", "Memo1",    "BL1",
+                                 "BL2",   "BL3",       "BL4",       "BL5",      "BL6",
+                                 "BL7",   "BL8",       "Test",      "Button1",  "Edit1" };
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
 

@@ -47,11 +47,12 @@ void TestExtremeValues::everyComputationStaysDefined_data()
         for (const std::int32_t delay : Extremes) {
             for (const std::int32_t slot : Extremes) {
                 const QByteArray row = "frames " + QByteArray::number(frames) + ", delay "
-                        + QByteArray::number(delay) + ", slots " + QByteArray::number(slot);
+                                       + QByteArray::number(delay) + ", slots "
+                                       + QByteArray::number(slot);
                 QTest::newRow(row.constData()) << frames << delay << slot << false;
             }
             const QByteArray row = "frames " + QByteArray::number(frames) + ", delay "
-                    + QByteArray::number(delay) + ", every LED";
+                                   + QByteArray::number(delay) + ", every LED";
             QTest::newRow(row.constData()) << frames << delay << 0 << true;
         }
     }

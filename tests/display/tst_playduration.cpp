@@ -35,16 +35,16 @@ void TestPlayDuration::tellsHowLongItPlays_data()
 
     QTest::newRow("the red pair") << 3 << redPair << 200
                                   << "Plays 2.4 s: 3 frames of 2 LEDs, 200 ms dark and 200 ms lit";
-    QTest::newRow("one of everything") << 1 << one << 1
-                                       << "Plays 2 ms: 1 frame of 1 LED, 1 ms dark and 1 ms lit";
+    QTest::newRow("one of everything")
+            << 1 << one << 1 << "Plays 2 ms: 1 frame of 1 LED, 1 ms dark and 1 ms lit";
     QTest::newRow("just under a second")
             << 1 << one << 499 << "Plays 998 ms: 1 frame of 1 LED, 499 ms dark and 499 ms lit";
     QTest::newRow("a second") << 1 << one << 500
                               << "Plays 1 s: 1 frame of 1 LED, 500 ms dark and 500 ms lit";
     QTest::newRow("just under a minute is cut, not rounded up")
             << 1 << one << 29999 << "Plays 59.9 s: 1 frame of 1 LED, 29.9 s dark and 29.9 s lit";
-    QTest::newRow("whole minutes") << 3 << all << 5000
-                                   << "Plays 4 min: 3 frames of 8 LEDs, 5 s dark and 5 s lit";
+    QTest::newRow("whole minutes")
+            << 3 << all << 5000 << "Plays 4 min: 3 frames of 8 LEDs, 5 s dark and 5 s lit";
     QTest::newRow("minutes and seconds")
             << 2 << one << 32500
             << "Plays 2 min 10 s: 2 frames of 1 LED, 32.5 s dark and 32.5 s lit";
@@ -67,8 +67,8 @@ void TestPlayDuration::tellsHowLongItPlays_data()
             << 1 << BlinkOrder { 5, 5, 8, 8, 8, 8, 8, 8 } << 10
             << "Plays 40 ms: 1 frame of 2 LEDs, 10 ms dark and 10 ms lit";
 
-    QTest::newRow("no delay")
-            << 3 << redPair << 0 << "Plays at once: 3 frames of 2 LEDs, without delay";
+    QTest::newRow("no delay") << 3 << redPair << 0
+                              << "Plays at once: 3 frames of 2 LEDs, without delay";
     QTest::newRow("a negative delay")
             << 3 << redPair << Min
             << "Plays at once: 3 frames of 2 LEDs, a negative delay counting as none";

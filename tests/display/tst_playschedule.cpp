@@ -59,33 +59,44 @@ void TestPlaySchedule::laysOutEveryFrame_data()
             << 3 << 100 << QList<int> { 8, 8, 8, 8, 8, 8, 8, 8 } << none << qint64(0);
     QTest::newRow("two frames of L5 and L7 at 100 ms")
             << 2 << 100 << fiveAndSeven
-            << QList<ExpectedDraw> { { 5, false, 0 },   { 5, true, 100 }, { 7, false, 200 },
+            << QList<ExpectedDraw> { { 5, false, 0 },   { 5, true, 100 },  { 7, false, 200 },
                                      { 7, true, 300 },  { 5, false, 400 }, { 5, true, 500 },
                                      { 7, false, 600 }, { 7, true, 700 } }
             << qint64(800);
     QTest::newRow("zero delay: all due at once, each LED dark then lit")
             << 1 << 0 << QList<int> { 3, 1, 8, 8, 8, 8, 8, 8 }
-            << QList<ExpectedDraw> { { 3, false, 0 }, { 3, true, 0 }, { 1, false, 0 }, { 1, true, 0 } }
+            << QList<ExpectedDraw> { { 3, false, 0 },
+                                     { 3, true, 0 },
+                                     { 1, false, 0 },
+                                     { 1, true, 0 } }
             << qint64(0);
     QTest::newRow("negative delay counts as none")
             << 2 << -50 << QList<int> { 8, 3, 8, 8, 8, 8, 8, 8 }
-            << QList<ExpectedDraw> { { 3, false, 0 }, { 3, true, 0 }, { 3, false, 0 }, { 3, true, 0 } }
+            << QList<ExpectedDraw> { { 3, false, 0 },
+                                     { 3, true, 0 },
+                                     { 3, false, 0 },
+                                     { 3, true, 0 } }
             << qint64(0);
     QTest::newRow("a repeated LED is drawn each time it appears")
             << 1 << 10 << QList<int> { 2, 8, 2, 8, 8, 8, 8, 2 }
-            << QList<ExpectedDraw> { { 2, false, 0 },  { 2, true, 10 }, { 2, false, 20 },
-                                     { 2, true, 30 },  { 2, false, 40 }, { 2, true, 50 } }
+            << QList<ExpectedDraw> { { 2, false, 0 }, { 2, true, 10 },  { 2, false, 20 },
+                                     { 2, true, 30 }, { 2, false, 40 }, { 2, true, 50 } }
             << qint64(60);
     QTest::newRow("slots -1 and 100 pass without a wait")
             << 1 << 10 << QList<int> { -1, 4, 100, 8, 6, -1, 100, 8 }
-            << QList<ExpectedDraw> { { 4, false, 0 }, { 4, true, 10 }, { 6, false, 20 }, { 6, true, 30 } }
+            << QList<ExpectedDraw> { { 4, false, 0 },
+                                     { 4, true, 10 },
+                                     { 6, false, 20 },
+                                     { 6, true, 30 } }
             << qint64(40);
 
     const qint64 longest = std::numeric_limits<std::int32_t>::max();
     QTest::newRow("times past the int range keep counting")
             << 2 << int(longest) << QList<int> { 0, 8, 8, 8, 8, 8, 8, 8 }
-            << QList<ExpectedDraw> { { 0, false, 0 }, { 0, true, longest },
-                                     { 0, false, 2 * longest }, { 0, true, 3 * longest } }
+            << QList<ExpectedDraw> { { 0, false, 0 },
+                                     { 0, true, longest },
+                                     { 0, false, 2 * longest },
+                                     { 0, true, 3 * longest } }
             << 4 * longest;
 }
 

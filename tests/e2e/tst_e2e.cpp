@@ -10,14 +10,20 @@
 #include <QTest>
 #include <QThread>
 
-#include <sys/stat.h>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace {
 
 // Client points of the controls (their centres) and of the lamps (their centres).
-QPoint toggle(int led) { return { 40, 60 + 32 * led }; }
-QPoint blinkOrder(int slot) { return { 92, 58 + 32 * slot }; }
+QPoint toggle(int led)
+{
+    return { 40, 60 + 32 * led };
+}
+QPoint blinkOrder(int slot)
+{
+    return { 92, 58 + 32 * slot };
+}
 const QPoint frameCount(30, 346);
 const QPoint delay(30, 418);
 const QPoint delayUpArrow(65, 413);
@@ -232,8 +238,7 @@ void TestEndToEnd::playbackShowsEachStepOnTimeAndIgnoresClicks()
 
     // Afterwards the window answers again.
     session->click(toggle(0));
-    QTRY_VERIFY(pixelsOnButton(session->screenshot(), session->clientOrigin(), 0,
-                               grey) >= 100);
+    QTRY_VERIFY(pixelsOnButton(session->screenshot(), session->clientOrigin(), 0, grey) >= 100);
 }
 
 void TestEndToEnd::escapeStopsALongPlayback()
@@ -247,8 +252,7 @@ void TestEndToEnd::escapeStopsALongPlayback()
 
     session->key("Escape");
     session->click(toggle(0));
-    QTRY_VERIFY(pixelsOnButton(session->screenshot(), session->clientOrigin(), 0,
-                               grey) >= 100);
+    QTRY_VERIFY(pixelsOnButton(session->screenshot(), session->clientOrigin(), 0, grey) >= 100);
     QCOMPARE(session->colourAt(lamp5), black); // stopped where it was
 }
 
@@ -276,8 +280,7 @@ void TestEndToEnd::anyFigureCanBeStoppedAndClosed()
     QThread::msleep(300);
     session->key("Escape");
     session->click(toggle(0));
-    QTRY_VERIFY(pixelsOnButton(session->screenshot(), session->clientOrigin(), 0,
-                               grey) >= 100);
+    QTRY_VERIFY(pixelsOnButton(session->screenshot(), session->clientOrigin(), 0, grey) >= 100);
 
     // Closing the window in the middle of such a figure ends the program.
     session->click(testButton);
@@ -349,8 +352,8 @@ void TestEndToEnd::litLampShowsAtItsPlaceWhenScaled()
 {
     QFETCH(qreal, scale);
     delete session;
-    session = new XSession(QStringLiteral(PINELUME_EXECUTABLE),
-                           QStringLiteral(XDOTOOL_EXECUTABLE), scale);
+    session = new XSession(QStringLiteral(PINELUME_EXECUTABLE), QStringLiteral(XDOTOOL_EXECUTABLE),
+                           scale);
     QVERIFY2(session->start(dir.path()), "the Pinelume window did not show");
 
     const int led = 3;
@@ -372,8 +375,12 @@ void TestEndToEnd::litLampShowsAtItsPlaceWhenScaled()
         }
     }
     const QString found = QStringLiteral("disc at %1,%2 %3x%4, its place at %5,%6")
-                              .arg(disc.x()).arg(disc.y()).arg(disc.width()).arg(disc.height())
-                              .arg(spot.x()).arg(spot.y());
+                                  .arg(disc.x())
+                                  .arg(disc.y())
+                                  .arg(disc.width())
+                                  .arg(disc.height())
+                                  .arg(spot.x())
+                                  .arg(spot.y());
     QCOMPARE(disc.width(), disc.height());
     QVERIFY2(std::abs(QRectF(disc).center().x() - spot.center().x()) <= 0.5, qPrintable(found));
     QVERIFY2(std::abs(QRectF(disc).center().y() - spot.center().y()) <= 0.5, qPrintable(found));

@@ -32,8 +32,9 @@ QByteArray describeEntry(const QString &path)
 FileTree snapshotFileTree(const QString &root)
 {
     FileTree tree;
-    QDirIterator entries(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-            QDirIterator::Subdirectories);
+    QDirIterator entries(root,
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
     while (entries.hasNext()) {
         const QString path = entries.next();
         tree.insert(path.mid(root.size() + 1), describeEntry(path));
@@ -51,15 +52,17 @@ QString describeChanges(const FileTree &expected, const FileTree &actual)
     QStringList changes;
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
         if (!actual.contains(it.key()))
-            changes << QStringLiteral("missing %1 (%2)").arg(it.key(), QString::fromUtf8(it.value()));
+            changes << QStringLiteral("missing %1 (%2)")
+                               .arg(it.key(), QString::fromUtf8(it.value()));
         else if (actual.value(it.key()) != it.value())
             changes << QStringLiteral("%1: expected %2, found %3")
                                .arg(it.key(), QString::fromUtf8(it.value()),
-                                       QString::fromUtf8(actual.value(it.key())));
+                                    QString::fromUtf8(actual.value(it.key())));
     }
     for (auto it = actual.cbegin(); it != actual.cend(); ++it) {
         if (!expected.contains(it.key()))
-            changes << QStringLiteral("unexpected %1 (%2)").arg(it.key(), QString::fromUtf8(it.value()));
+            changes << QStringLiteral("unexpected %1 (%2)")
+                               .arg(it.key(), QString::fromUtf8(it.value()));
     }
     return changes.join(QLatin1Char('\n'));
 }
@@ -75,7 +78,8 @@ QByteArray readBytes(const QString &path)
 bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+           && file.write(bytes) == bytes.size();
 }
 
 int lowestFreeDescriptor()

@@ -119,7 +119,10 @@ private slots:
 private:
     QString folder() const { return m_dir->path(); }
     QString pathOf(const QString &relative) const { return folder() + QLatin1Char('/') + relative; }
-    QByteArray nameIn(const QByteArray &relative) const { return QFile::encodeName(folder()) + '/' + relative; }
+    QByteArray nameIn(const QByteArray &relative) const
+    {
+        return QFile::encodeName(folder()) + '/' + relative;
+    }
     bool build(const TreeSetup &setup) const;
 
     std::optional<QTemporaryDir> m_dir;
@@ -156,7 +159,9 @@ bool TestFigureFile::build(const TreeSetup &setup) const
     for (const auto &[link, target] : setup.links) {
         QString text = target;
         text.replace(QLatin1String("%DIR%"), folder());
-        if (::symlink(QFile::encodeName(text).constData(), QFile::encodeName(pathOf(link)).constData()) != 0)
+        if (::symlink(QFile::encodeName(text).constData(),
+                      QFile::encodeName(pathOf(link)).constData())
+            != 0)
             return false;
     }
     return true;
@@ -181,7 +186,8 @@ void TestFigureFile::plainNameLandsInCurrentFolder_data()
             << QByteArray("Star") << QStringLiteral("Star.txt")
             << QByteArray("SomeOne (3,0,1,2,3,4,5,6,7,250);     //Star\r\n");
     QTest::newRow("empty name makes .txt")
-            << QByteArray() << QStringLiteral(".txt") << QByteArray("SomeOne (3,0,1,2,3,4,5,6,7,250);     //\r\n");
+            << QByteArray() << QStringLiteral(".txt")
+            << QByteArray("SomeOne (3,0,1,2,3,4,5,6,7,250);     //\r\n");
 }
 
 void TestFigureFile::plainNameLandsInCurrentFolder()
@@ -297,22 +303,28 @@ void TestFigureFile::savesThroughSymlinks_data()
             << TreeSetup { .files = { "real.txt" }, .links = { { "Star.txt", "real.txt" } } }
             << QStringLiteral("real.txt");
     QTest::newRow("relative link into another folder")
-            << TreeSetup { .folders = { "figures" }, .files = { "figures/real.txt" },
+            << TreeSetup { .folders = { "figures" },
+                           .files = { "figures/real.txt" },
                            .links = { { "Star.txt", "figures/real.txt" } } }
             << QStringLiteral("figures/real.txt");
     QTest::newRow("absolute link")
-            << TreeSetup { .folders = { "figures" }, .files = { "figures/real.txt" },
+            << TreeSetup { .folders = { "figures" },
+                           .files = { "figures/real.txt" },
                            .links = { { "Star.txt", "%DIR%/figures/real.txt" } } }
             << QStringLiteral("figures/real.txt");
     QTest::newRow("relative link read from the link's own folder")
-            << TreeSetup { .folders = { "a", "b" }, .files = { "b/real.txt" }, .links = { { "Star.txt", "a/../b/real.txt" } } }
+            << TreeSetup { .folders = { "a", "b" },
+                           .files = { "b/real.txt" },
+                           .links = { { "Star.txt", "a/../b/real.txt" } } }
             << QStringLiteral("b/real.txt");
-    QTest::newRow("chain of two links")
-            << TreeSetup { .folders = { "figures" }, .files = { "figures/real.txt" },
-                           .links = { { "Star.txt", "figures/middle.txt" }, { "figures/middle.txt", "real.txt" } } }
-            << QStringLiteral("figures/real.txt");
+    QTest::newRow("chain of two links") << TreeSetup {
+        .folders = { "figures" },
+        .files = { "figures/real.txt" },
+        .links = { { "Star.txt", "figures/middle.txt" }, { "figures/middle.txt", "real.txt" } }
+    } << QStringLiteral("figures/real.txt");
     QTest::newRow("link to a file not written yet")
-            << TreeSetup { .folders = { "figures" }, .links = { { "Star.txt", "figures/new.txt" } } }
+            << TreeSetup { .folders = { "figures" },
+                           .links = { { "Star.txt", "figures/new.txt" } } }
             << QStringLiteral("figures/new.txt");
 }
 
@@ -370,13 +382,17 @@ void TestFigureFile::failedSaveChangesNothing_data()
     const QByteArray badName("Nom de fichier incorrect");
     const QByteArray denied("Acc\xc3\xa8s au fichier refus\xc3\xa9");
 
-    QTest::newRow("missing folder") << TreeSetup { .files = { "Star.txt" } } << QByteArray("missing/Star") << 3 << badName;
+    QTest::newRow("missing folder")
+            << TreeSetup { .files = { "Star.txt" } } << QByteArray("missing/Star") << 3 << badName;
     QTest::newRow("name of an existing folder")
             << TreeSetup { .folders = { "sub.txt" } } << QByteArray("sub") << 5 << denied;
     QTest::newRow("read-only figure file, refused even for root")
-            << TreeSetup { .files = { "Star.txt" }, .readOnlyFiles = { "Star.txt" } } << QByteArray("Star") << 5 << denied;
+            << TreeSetup { .files = { "Star.txt" }, .readOnlyFiles = { "Star.txt" } }
+            << QByteArray("Star") << 5 << denied;
     QTest::newRow("link to a read-only figure file")
-            << TreeSetup { .files = { "real.txt" }, .readOnlyFiles = { "real.txt" }, .links = { { "Star.txt", "real.txt" } } }
+            << TreeSetup { .files = { "real.txt" },
+                           .readOnlyFiles = { "real.txt" },
+                           .links = { { "Star.txt", "real.txt" } } }
             << QByteArray("Star") << 5 << denied;
     QTest::newRow("link to a folder")
             << TreeSetup { .folders = { "figures" }, .links = { { "Star.txt", "figures" } } }
@@ -385,21 +401,23 @@ void TestFigureFile::failedSaveChangesNothing_data()
     QTest::newRow("path through a regular file")
             << TreeSetup { .files = { "file.txt" } } << QByteArray("file.txt/x") << 3 << badName;
     QTest::newRow("link into a missing folder")
-            << TreeSetup { .links = { { "Star.txt", "missing/real.txt" } } } << QByteArray("Star") << 3 << badName;
+            << TreeSetup { .links = { { "Star.txt", "missing/real.txt" } } } << QByteArray("Star")
+            << 3 << badName;
     QTest::newRow("links in a circle, an I/O error")
             << TreeSetup { .links = { { "Star.txt", "Star.txt" } } } << QByteArray("Star") << 40
             << QByteArray("Erreur E/S 40");
     QTest::newRow("NUL byte in the name")
             << TreeSetup { .files = { "Star" } } << QByteArray("Star\0x", 6) << 3 << badName;
     // Names that would break out of the line's comment, checked before any file is touched.
-    QTest::newRow("line break in the name")
-            << TreeSetup { .files = { "Red\nledOn(3);.txt" } } << QByteArray("Red\nledOn(3);") << 3 << badName;
+    QTest::newRow("line break in the name") << TreeSetup { .files = { "Red\nledOn(3);.txt" } }
+                                            << QByteArray("Red\nledOn(3);") << 3 << badName;
     QTest::newRow("carriage return, no file created")
             << TreeSetup {} << QByteArray("Red\rGreen") << 3 << badName;
-    QTest::newRow("tab") << TreeSetup { .files = { "Red\t.txt" } } << QByteArray("Red\t") << 3 << badName;
+    QTest::newRow("tab") << TreeSetup { .files = { "Red\t.txt" } } << QByteArray("Red\t") << 3
+                         << badName;
     QTest::newRow("escape") << TreeSetup {} << QByteArray("\x1b[31mRed") << 3 << badName;
-    QTest::newRow("U+0085, next line")
-            << TreeSetup { .files = { "Red\u0085.txt" } } << QByteArray("Red\xc2\x85") << 3 << badName;
+    QTest::newRow("U+0085, next line") << TreeSetup { .files = { "Red\u0085.txt" } }
+                                       << QByteArray("Red\xc2\x85") << 3 << badName;
     QTest::newRow("trailing backslash")
             << TreeSetup { .files = { "Red\\.txt" } } << QByteArray("Red\\") << 3 << badName;
 }

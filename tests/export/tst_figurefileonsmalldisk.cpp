@@ -82,15 +82,19 @@ void TestFigureFileOnSmallDisk::init()
 {
     if (!m_namespaceRefusal.empty()) {
         const QByteArray reason = "the system refuses a mount namespace of the test's own ("
-                + QByteArray::fromStdString(m_namespaceRefusal)
-                + "), so the full and read-only disk cases do not run";
+                                  + QByteArray::fromStdString(m_namespaceRefusal)
+                                  + "), so the full and read-only disk cases do not run";
         QSKIP(reason.constData());
     }
     m_dir.emplace();
     QVERIFY(m_dir->isValid());
-    if (::mount("tmpfs", nativeFolder().constData(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, "size=64k") != 0) {
-        const QByteArray reason = "cannot mount a tmpfs of the test's own (" + QByteArray(std::strerror(errno))
-                + "; it needs root or CAP_SYS_ADMIN), so the full and read-only disk cases do not run";
+    if (::mount("tmpfs", nativeFolder().constData(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC,
+                "size=64k")
+        != 0) {
+        const QByteArray reason = "cannot mount a tmpfs of the test's own ("
+                                  + QByteArray(std::strerror(errno))
+                                  + "; it needs root or CAP_SYS_ADMIN), so the full and read-only "
+                                    "disk cases do not run";
         QSKIP(reason.constData());
     }
     m_mounted = true;
@@ -121,9 +125,11 @@ void TestFigureFileOnSmallDisk::fullDiskKeepsTheOldFigure()
 
     QCOMPARE(saveError(starFigure(), name), QString());
     const QByteArray oldLine = readBytes(QFile::decodeName(fileName));
-    const QByteArray newLine = "SomeOne (" + QByteArray("-2147483648,").repeated(9) + "-2147483648);     //" + name + "\r\n";
+    const QByteArray newLine = "SomeOne (" + QByteArray("-2147483648,").repeated(9)
+                               + "-2147483648);     //" + name + "\r\n";
     QVERIFY(oldLine.startsWith("SomeOne (3,0,1,2,3,4,5,6,7,250);"));
-    QVERIFY2(oldLine.size() <= pageSize && newLine.size() > pageSize, "lines do not straddle a page as planned");
+    QVERIFY2(oldLine.size() <= pageSize && newLine.size() > pageSize,
+             "lines do not straddle a page as planned");
 
     QCOMPARE(fillDisk(filler), ENOSPC);
     const FileTree before = snapshotFileTree(folder());
@@ -169,7 +175,8 @@ void TestFigureFileOnSmallDisk::readOnlyDiskRefusesTheSave()
     QFETCH(QByteArray, baseName);
 
     QCOMPARE(saveError(starFigure(), nativeFolder() + "/Star"), QString());
-    QCOMPARE(::mount("tmpfs", nativeFolder().constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    QCOMPARE(::mount("tmpfs", nativeFolder().constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr),
+             0);
     const FileTree before = snapshotFileTree(folder());
     const int freeDescriptor = lowestFreeDescriptor();
 
@@ -186,7 +193,8 @@ void TestFigureFileOnSmallDisk::readOnlyDiskRefusesTheSave()
 
 int main(int argc, char *argv[])
 {
-    // Before QCoreApplication: a process can enter a new user namespace only while it has one thread.
+    // Before QCoreApplication: a process can enter a new user namespace only while it has one
+    // thread.
     std::string namespaceRefusal = enterOwnMountNamespace();
     QCoreApplication application(argc, argv);
     TestFigureFileOnSmallDisk test(std::move(namespaceRefusal));

@@ -22,7 +22,8 @@ private slots:
 
 namespace {
 
-FigureState figureOf(std::int32_t frameCount, std::array<std::int32_t, 8> blinkOrder, std::int32_t delayMs)
+FigureState figureOf(std::int32_t frameCount, std::array<std::int32_t, 8> blinkOrder,
+                     std::int32_t delayMs)
 {
     FigureState figure;
     figure.FrameCount = frameCount;
@@ -53,12 +54,15 @@ void TestFigureLine::figureLine_data()
     FigureState reset = starFigure();
     resetFigure(reset);
 
-    QTest::newRow("star, the 45-byte example") << starFigure() << QByteArray("Star")
-                                               << QByteArray("SomeOne (3,0,1,2,3,4,5,6,7,250);     //Star\r\n");
+    QTest::newRow("star, the 45-byte example")
+            << starFigure() << QByteArray("Star")
+            << QByteArray("SomeOne (3,0,1,2,3,4,5,6,7,250);     //Star\r\n");
     QTest::newRow("empty name ends the comment at once")
-            << starFigure() << QByteArray() << QByteArray("SomeOne (3,0,1,2,3,4,5,6,7,250);     //\r\n");
+            << starFigure() << QByteArray()
+            << QByteArray("SomeOne (3,0,1,2,3,4,5,6,7,250);     //\r\n");
     QTest::newRow("reset figure: every number 8")
-            << reset << QByteArray("Vide") << QByteArray("SomeOne (8,8,8,8,8,8,8,8,8,8);     //Vide\r\n");
+            << reset << QByteArray("Vide")
+            << QByteArray("SomeOne (8,8,8,8,8,8,8,8,8,8);     //Vide\r\n");
     QTest::newRow("negative slots and delay")
             << figureOf(0, { -1, 2, -30, 4, -500, 6, -7000, 0 }, -250) << QByteArray("n")
             << QByteArray("SomeOne (0,-1,2,-30,4,-500,6,-7000,0,-250);     //n\r\n");
@@ -68,7 +72,8 @@ void TestFigureLine::figureLine_data()
                           "2147483647,-2147483648,2147483647,-2147483648,2147483647);     //x\r\n");
     QTest::newRow("UTF-8 name with accents kept byte for byte")
             << starFigure() << QByteArray("Étoile filante à Noël")
-            << QByteArray("SomeOne (3,0,1,2,3,4,5,6,7,250);     //\xc3\x89toile filante \xc3\xa0 No\xc3\xabl\r\n");
+            << QByteArray("SomeOne (3,0,1,2,3,4,5,6,7,250);     //\xc3\x89toile filante \xc3\xa0 "
+                          "No\xc3\xabl\r\n");
     QTest::newRow("a path in the name stays in the comment")
             << starFigure() << QByteArray("figures/Star")
             << QByteArray("SomeOne (3,0,1,2,3,4,5,6,7,250);     //figures/Star\r\n");
@@ -80,7 +85,8 @@ void TestFigureLine::figureLine()
     QFETCH(QByteArray, name);
     QFETCH(QByteArray, expected);
 
-    const std::string line = FigureLine(figure, std::string_view(name.constData(), std::size_t(name.size())));
+    const std::string line
+            = FigureLine(figure, std::string_view(name.constData(), std::size_t(name.size())));
     QCOMPARE(QByteArray::fromStdString(line), expected);
 }
 
@@ -118,7 +124,8 @@ void TestFigureLine::namesThatStayInsideTheComment()
     QFETCH(QByteArray, name);
     QFETCH(bool, valid);
 
-    QCOMPARE(isValidFigureName(std::string_view(name.constData(), std::size_t(name.size()))), valid);
+    QCOMPARE(isValidFigureName(std::string_view(name.constData(), std::size_t(name.size()))),
+             valid);
 }
 
 QTEST_GUILESS_MAIN(TestFigureLine)

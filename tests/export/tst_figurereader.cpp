@@ -1,8 +1,8 @@
 #include "export/figurefile.h"
 #include "export/figureline.h"
-#include "export/filepath.h"
 #include "export/figurename.h"
 #include "export/figurereader.h"
+#include "export/filepath.h"
 #include "filetree.h"
 
 #include <QDir>
@@ -108,10 +108,14 @@ void TestFigureReader::readsEveryFigureLine_data()
     QTest::newRow("the name is the rest of the line, slashes, semicolons and all")
             << QByteArray("SomeOne (1,2,3,4,5,6,7,8,9,10);     //a // b; "
                           "SomeOne (1,2,3,4,5,6,7,8,9,10);\n")
-            << QList<QByteArray> { "1,2,3,4,5,6,7,8,9,10 //a // b; SomeOne (1,2,3,4,5,6,7,8,9,10);" };
-    QTest::newRow("UTF-8 name")
-            << QByteArray("SomeOne (3,0,1,2,3,4,5,6,7,250);     //\xc3\x89toile \xf0\x9f\x8c\x9f\r\n")
-            << QList<QByteArray> { "3,0,1,2,3,4,5,6,7,250 //\xc3\x89toile \xf0\x9f\x8c\x9f" };
+            << QList<QByteArray> {
+                   "1,2,3,4,5,6,7,8,9,10 //a // b; SomeOne (1,2,3,4,5,6,7,8,9,10);"
+               };
+    QTest::newRow("UTF-8 name") << QByteArray(
+            "SomeOne (3,0,1,2,3,4,5,6,7,250);     //\xc3\x89toile \xf0\x9f\x8c\x9f\r\n")
+                                << QList<QByteArray> {
+                                       "3,0,1,2,3,4,5,6,7,250 //\xc3\x89toile \xf0\x9f\x8c\x9f"
+                                   };
     QTest::newRow("a CR inside the name stays, one before the LF goes")
             << QByteArray("SomeOne (1,2,3,4,5,6,7,8,9,10);     //a\rb\r\r\n")
             << QList<QByteArray> { "1,2,3,4,5,6,7,8,9,10 //a\rb\r" };
@@ -119,7 +123,8 @@ void TestFigureReader::readsEveryFigureLine_data()
             << QByteArray("SomeOne (3,5,7,8,8,8,8,8,8,200);     //Red\r")
             << QList<QByteArray> { "3,5,7,8,8,8,8,8,8,200 //Red" };
     QTest::newRow("byte order mark before the first line")
-            << QByteArray("\xef\xbb\xbf" "SomeOne (3,5,7,8,8,8,8,8,8,200);     //Red\r\n")
+            << QByteArray("\xef\xbb\xbf"
+                          "SomeOne (3,5,7,8,8,8,8,8,8,200);     //Red\r\n")
             << QList<QByteArray> { "3,5,7,8,8,8,8,8,8,200 //Red" };
     QTest::newRow("several figures in file order, mixed line ends")
             << QByteArray("SomeOne (1,0,0,0,0,0,0,0,0,1);     //one\r\n"
@@ -128,22 +133,25 @@ void TestFigureReader::readsEveryFigureLine_data()
                           "SomeOne (3,0,0,0,0,0,0,0,0,3);     //three")
             << QList<QByteArray> { "1,0,0,0,0,0,0,0,0,1 //one", "2,0,0,0,0,0,0,0,0,2 //two",
                                    "3,0,0,0,0,0,0,0,0,3 //three" };
-    QTest::newRow("the figures of a whole program")
-            << QByteArray("// Tree lights\r\n"
-                          "#include <avr/io.h>\r\n"
-                          "\r\n"
-                          "void SomeOne(int frames, int s0, int s1, int s2, int s3, int s4, int s5,\r\n"
-                          "             int s6, int s7, int delay);\r\n"
-                          "\r\n"
-                          "int main(void)\r\n"
-                          "{\r\n"
-                          "    for (;;) {\r\n"
-                          "        SomeOne (3,5,7,8,8,8,8,8,8,200);     //Red\r\n"
-                          "\t\tSomeOne (2,0,1,2,3,4,5,6,7,100);     //Star\r\n"
-                          "        // SomeOne (1,1,1,1,1,1,1,1,1,1);     //retired\r\n"
-                          "    }\r\n"
-                          "}\r\n")
-            << QList<QByteArray> { "3,5,7,8,8,8,8,8,8,200 //Red", "2,0,1,2,3,4,5,6,7,100 //Star" };
+    QTest::newRow("the figures of a whole program") << QByteArray(
+            "// Tree lights\r\n"
+            "#include <avr/io.h>\r\n"
+            "\r\n"
+            "void SomeOne(int frames, int s0, int s1, int s2, int s3, int s4, int s5,\r\n"
+            "             int s6, int s7, int delay);\r\n"
+            "\r\n"
+            "int main(void)\r\n"
+            "{\r\n"
+            "    for (;;) {\r\n"
+            "        SomeOne (3,5,7,8,8,8,8,8,8,200);     //Red\r\n"
+            "\t\tSomeOne (2,0,1,2,3,4,5,6,7,100);     //Star\r\n"
+            "        // SomeOne (1,1,1,1,1,1,1,1,1,1);     //retired\r\n"
+            "    }\r\n"
+            "}\r\n")
+                                                    << QList<QByteArray> {
+                                                           "3,5,7,8,8,8,8,8,8,200 //Red",
+                                                           "2,0,1,2,3,4,5,6,7,100 //Star"
+                                                       };
     QTest::newRow("lines that are no figure lines are passed over")
             << QByteArray("SomeOneMore (1,2,3,4,5,6,7,8,9,10);\n"
                           "xSomeOne (1,2,3,4,5,6,7,8,9,10);\n"
@@ -176,7 +184,8 @@ void TestFigureReader::refusesWithAMessage_data()
     const QByteArray ok = "SomeOne (1,2,3,4,5,6,7,8,9,10);     //ok\r\n";
     const QString tooBig = "t.txt, line %1: the number %2 does not fit in 32 bits";
     QTest::newRow("one past the largest number")
-            << QByteArray("SomeOne (2147483648,0,0,0,0,0,0,0,0,0);") << tooBig.arg(1).arg("2147483648");
+            << QByteArray("SomeOne (2147483648,0,0,0,0,0,0,0,0,0);")
+            << tooBig.arg(1).arg("2147483648");
     QTest::newRow("one below the smallest, as the delay")
             << QByteArray("SomeOne (0,0,0,0,0,0,0,0,0,-2147483649);")
             << tooBig.arg(1).arg("-2147483649");
@@ -188,20 +197,20 @@ void TestFigureReader::refusesWithAMessage_data()
             << tooBig.arg(1).arg("12345678901234567890\u2026");
     QTest::newRow("after good lines, the first bad line fails the whole read")
             << ok + "\r\n" + "SomeOne (0,0,0,0,0,99999999999,0,0,0,0);\r\n"
-                    + "SomeOne (0,0,0,0,0,0,0,0,0,99999999999);\r\n"
+                       + "SomeOne (0,0,0,0,0,0,0,0,0,99999999999);\r\n"
             << tooBig.arg(3).arg("99999999999");
 
     const QString badName = "t.txt, line %1: the name is not valid UTF-8";
     QTest::newRow("Latin-1 name") << ok + "SomeOne (1,2,3,4,5,6,7,8,9,10);     //No\xebl\r\n"
                                   << badName.arg(2);
-    QTest::newRow("stray continuation byte") << QByteArray("SomeOne (1,2,3,4,5,6,7,8,9,10); //\x80")
-                                             << badName.arg(1);
-    QTest::newRow("overlong slash") << QByteArray("SomeOne (1,2,3,4,5,6,7,8,9,10); //\xc0\xaf")
-                                    << badName.arg(1);
+    QTest::newRow("stray continuation byte")
+            << QByteArray("SomeOne (1,2,3,4,5,6,7,8,9,10); //\x80") << badName.arg(1);
+    QTest::newRow("overlong slash")
+            << QByteArray("SomeOne (1,2,3,4,5,6,7,8,9,10); //\xc0\xaf") << badName.arg(1);
     QTest::newRow("surrogate") << QByteArray("SomeOne (1,2,3,4,5,6,7,8,9,10); //\xed\xa0\x80")
                                << badName.arg(1);
-    QTest::newRow("past U+10FFFF") << QByteArray("SomeOne (1,2,3,4,5,6,7,8,9,10); //\xf4\x90\x80\x80")
-                                   << badName.arg(1);
+    QTest::newRow("past U+10FFFF")
+            << QByteArray("SomeOne (1,2,3,4,5,6,7,8,9,10); //\xf4\x90\x80\x80") << badName.arg(1);
     QTest::newRow("sequence cut by the line end")
             << QByteArray("SomeOne (1,2,3,4,5,6,7,8,9,10); //\xe2\x82\r\n") << badName.arg(1);
 
@@ -215,8 +224,8 @@ void TestFigureReader::refusesWithAMessage_data()
                                   << near.arg(2).arg("has 9 numbers, not 10");
     QTest::newRow("eleven numbers") << QByteArray("SomeOne (1,2,3,4,5,6,7,8,9,10,11);")
                                     << near.arg(1).arg("has 11 numbers, not 10");
-    QTest::newRow("no numbers")
-            << QByteArray("SomeOne ();") << near.arg(1).arg("has 0 numbers, not 10");
+    QTest::newRow("no numbers") << QByteArray("SomeOne ();")
+                                << near.arg(1).arg("has 0 numbers, not 10");
     QTest::newRow("too few numbers, one of them too large")
             << QByteArray("SomeOne (99999999999,1,2);") << near.arg(1).arg("has 3 numbers, not 10");
     QTest::newRow("a name in place of a number")
@@ -237,9 +246,8 @@ void TestFigureReader::refusesWithAMessage_data()
     QTest::newRow("more code after the semicolon")
             << QByteArray("SomeOne (1,2,3,4,5,6,7,8,9,10); delay(5);")
             << near.arg(1).arg("goes on after ';' with more than a // comment");
-    QTest::newRow("the first near miss is named")
-            << QByteArray("x\nSomeOne (1);\nSomeOne (1,2);\n")
-            << near.arg(2).arg("has 1 number, not 10");
+    QTest::newRow("the first near miss is named") << QByteArray("x\nSomeOne (1);\nSomeOne (1,2);\n")
+                                                  << near.arg(2).arg("has 1 number, not 10");
 }
 
 void TestFigureReader::refusesWithAMessage()
@@ -283,7 +291,8 @@ void TestFigureReader::fileErrorsNameTheFile_data()
             << Entry::File << QByteArray("int main(void) { return 0; }\n") << "%DIR%/Red.txt"
             << "%DIR%/Red.txt holds no figure line";
     QTest::newRow("a bad line, named by path and line")
-            << Entry::File << Red + "SomeOne (1,2,3,4,5,6,7,8,9,4294967296);\r\n" << "%DIR%/Red.txt"
+            << Entry::File << Red + "SomeOne (1,2,3,4,5,6,7,8,9,4294967296);\r\n"
+            << "%DIR%/Red.txt"
             << "%DIR%/Red.txt, line 2: the number 4294967296 does not fit in 32 bits";
     QTest::newRow("a device without end")
             << Entry::Nothing << QByteArray() << "/dev/zero"
@@ -337,7 +346,7 @@ void TestFigureReader::readsUpToSixteenMebibytes()
     const auto sizedFile = [&](qint64 size) {
         QFile file(path);
         return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.resize(size)
-                && file.seek(size - lastLine.size()) && file.write(lastLine) == lastLine.size();
+               && file.seek(size - lastLine.size()) && file.write(lastLine) == lastLine.size();
     };
 
     QVERIFY(sizedFile(qint64(MaxFigureFileBytes)));
@@ -354,7 +363,10 @@ namespace {
 class RandomFigures
 {
 public:
-    explicit RandomFigures(std::uint32_t seed) : m_random(seed) { }
+    explicit RandomFigures(std::uint32_t seed)
+        : m_random(seed)
+    {
+    }
 
     // Every bit pattern can come up; the ends of the range, zero and short numbers often do.
     std::int32_t number()
@@ -384,11 +396,34 @@ public:
     {
         using namespace std::string_view_literals;
         static constexpr std::string_view Pieces[] = {
-            "a"sv, "Z"sv, "7"sv, " "sv, "\t"sv, "-"sv, "."sv, ";"sv, ")"sv, "("sv, ","sv, "//"sv,
-            "/"sv, "\r"sv, "\0"sv, "SomeOne"sv, "SomeOne (1,2,3,4,5,6,7,8,9,10);"sv,
-            "\xc2\x80"sv, "\xc3\xa9"sv, "\xdf\xbf"sv, "\xe0\xa0\x80"sv, "\xe2\x82\xac"sv,
-            "\xe4\xb8\xad"sv, "\xef\xbb\xbf"sv, "\xef\xbf\xbf"sv, "\xf0\x90\x80\x80"sv,
-            "\xf0\x9f\x8c\x9f"sv, "\xf4\x8f\xbf\xbf"sv,
+            "a"sv,
+            "Z"sv,
+            "7"sv,
+            " "sv,
+            "\t"sv,
+            "-"sv,
+            "."sv,
+            ";"sv,
+            ")"sv,
+            "("sv,
+            ","sv,
+            "//"sv,
+            "/"sv,
+            "\r"sv,
+            "\0"sv,
+            "SomeOne"sv,
+            "SomeOne (1,2,3,4,5,6,7,8,9,10);"sv,
+            "\xc2\x80"sv,
+            "\xc3\xa9"sv,
+            "\xdf\xbf"sv,
+            "\xe0\xa0\x80"sv,
+            "\xe2\x82\xac"sv,
+            "\xe4\xb8\xad"sv,
+            "\xef\xbb\xbf"sv,
+            "\xef\xbf\xbf"sv,
+            "\xf0\x90\x80\x80"sv,
+            "\xf0\x9f\x8c\x9f"sv,
+            "\xf4\x8f\xbf\xbf"sv,
         };
         std::string name;
         const std::uint32_t count = pick(3) == 0 ? 0 : pick(12);
@@ -453,7 +488,8 @@ void TestFigureReader::whatTheWriterWroteReadsBackEqual()
 
         const std::vector<NamedFigure> read = ReadFigureFile(path);
         const QByteArray context = "seed " + QByteArray::number(Seed) + ", figure "
-            + QByteArray::number(i) + ": " + before.toPercentEncoding(" ,;()/");
+                                   + QByteArray::number(i) + ": "
+                                   + before.toPercentEncoding(" ,;()/");
         QVERIFY2(read.size() == 1, context);
         QVERIFY2(read.front() == saved, context + " read as " + describe(read.front()));
 
@@ -473,7 +509,7 @@ void TestFigureReader::whatTheWriterWroteReadsBackEqual()
 
         const std::vector<NamedFigure> read = ReadFigureFile(path);
         const QByteArray context = "seed " + QByteArray::number(Seed) + ", file "
-            + QByteArray::number(i);
+                                   + QByteArray::number(i);
         QCOMPARE(describe(read), describe(written));
         QVERIFY2(read == written, context);
 

@@ -24,7 +24,8 @@ void TestFileError::messageForCode_data()
     QTest::newRow("3") << 3 << QByteArray("Nom de fichier incorrect");
     QTest::newRow("4") << 4 << QByteArray("Trop de fichiers ouverts");
     QTest::newRow("5, accented") << 5 << QByteArray("Acc\xc3\xa8s au fichier refus\xc3\xa9");
-    QTest::newRow("100, accented") << 100 << QByteArray("Lecture au-del\xc3\xa0 de la fin de fichier");
+    QTest::newRow("100, accented")
+            << 100 << QByteArray("Lecture au-del\xc3\xa0 de la fin de fichier");
     QTest::newRow("101") << 101 << QByteArray("Disque plein");
     QTest::newRow("106, accented") << 106 << QByteArray("Saisie num\xc3\xa9rique incorrecte");
     QTest::newRow("unknown code shown by number") << 28 << QByteArray("Erreur E/S 28");
@@ -63,7 +64,8 @@ void TestFileError::systemErrors_data()
     QTest::newRow("EISDIR") << EISDIR << 5 << denied;
     QTest::newRow("EMFILE") << EMFILE << 4 << tooMany;
     QTest::newRow("ENFILE") << ENFILE << 4 << tooMany;
-    QTest::newRow("ENOSPC keeps the system's number") << ENOSPC << ENOSPC << QByteArray("Erreur E/S 28");
+    QTest::newRow("ENOSPC keeps the system's number")
+            << ENOSPC << ENOSPC << QByteArray("Erreur E/S 28");
     QTest::newRow("EIO is an I/O error, not 'access denied' though both are 5")
             << EIO << EIO << QByteArray("Erreur E/S 5");
     QTest::newRow("EINTR is an I/O error, not 'too many files' though both are 4")

@@ -1,6 +1,6 @@
-#include "tests/namedfigures.h"
 #include "export/exportfile.h"
 #include "export/firmwaresketch.h"
+#include "tests/namedfigures.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -42,10 +42,12 @@ private slots:
 // Figures in order, each as the line Save writes; those that play nothing commented out.
 void TestFirmwareSketch::figuresPlayAsTheirSavedLines()
 {
-    const std::vector figures { redFigure(), namedFigure(0, { 5, 7, 8, 8, 8, 8, 8, 8 }, 200, "no frame"),
+    const std::vector figures {
+        redFigure(), namedFigure(0, { 5, 7, 8, 8, 8, 8, 8, 8 }, 200, "no frame"),
         namedFigure(3, { 8, -1, 100, 8, 8, 8, 8, 8 }, 50, "no LED"),
         namedFigure(2, { 1, 2, 8, 8, 8, 8, 8, 8 }, 0, "no wait"),
-        namedFigure(-1, { 0, 1, 2, 3, 4, 5, 6, 7 }, -2147483647 - 1, "negative") };
+        namedFigure(-1, { 0, 1, 2, 3, 4, 5, 6, 7 }, -2147483647 - 1, "negative")
+    };
     const QByteArray sketch = QByteArray::fromStdString(firmwareSketch(figures));
 
     const QByteArray loopStart = "    do {\n        waited = 0;\n";
@@ -54,11 +56,11 @@ void TestFirmwareSketch::figuresPlayAsTheirSavedLines()
     const qsizetype to = sketch.indexOf(loopEnd);
     QVERIFY(from >= 0 && to > from);
     QCOMPARE(sketch.mid(from + loopStart.size(), to - from - loopStart.size()),
-        QByteArray("        SomeOne (3,5,7,8,8,8,8,8,8,200);     //Red\n"
-                   "        // SomeOne (0,5,7,8,8,8,8,8,8,200);     //no frame\n"
-                   "        // SomeOne (3,8,-1,100,8,8,8,8,8,50);     //no LED\n"
-                   "        SomeOne (2,1,2,8,8,8,8,8,8,0);     //no wait\n"
-                   "        // SomeOne (-1,0,1,2,3,4,5,6,7,-2147483648);     //negative\n"));
+             QByteArray("        SomeOne (3,5,7,8,8,8,8,8,8,200);     //Red\n"
+                        "        // SomeOne (0,5,7,8,8,8,8,8,8,200);     //no frame\n"
+                        "        // SomeOne (3,8,-1,100,8,8,8,8,8,50);     //no LED\n"
+                        "        SomeOne (2,1,2,8,8,8,8,8,8,0);     //no wait\n"
+                        "        // SomeOne (-1,0,1,2,3,4,5,6,7,-2147483648);     //negative\n"));
     QVERIFY(!sketch.contains('\r'));
 }
 
@@ -68,11 +70,11 @@ void TestFirmwareSketch::refusesNamesThatLeaveTheComment_data()
     QTest::addColumn<QString>("error"); // empty: the name is taken
 
     const QString control
-        = "Cannot export figure 2 into the program: the name holds a control character (%1), "
-          "which cannot stay inside the comment of its program line.";
+            = "Cannot export figure 2 into the program: the name holds a control character (%1), "
+              "which cannot stay inside the comment of its program line.";
     const QString backslash
-        = "Cannot export figure 2 (\"%1\") into the program: the name ends in a backslash, "
-          "which would carry its comment on into the next program line.";
+            = "Cannot export figure 2 (\"%1\") into the program: the name ends in a backslash, "
+              "which would carry its comment on into the next program line.";
 
     QTest::newRow("line feed") << QByteArray("two\nlines") << control.arg("0x0A");
     QTest::newRow("carriage return") << QByteArray("Red\r") << control.arg("0x0D");
@@ -82,7 +84,7 @@ void TestFirmwareSketch::refusesNamesThatLeaveTheComment_data()
     QTest::newRow("trailing backslash") << QByteArray("Red\\") << backslash.arg("Red\\");
     QTest::newRow("backslash and spaces") << QByteArray("Red\\  ") << backslash.arg("Red\\  ");
     QTest::newRow("trailing ?\?/, a backslash where trigraphs are on")
-        << QByteArray("Red?\?/") << backslash.arg("Red?\?/");
+            << QByteArray("Red?\?/") << backslash.arg("Red?\?/");
 
     QTest::newRow("backslash inside") << QByteArray("a\\b") << QString();
     QTest::newRow("comment marks") << QByteArray("*/ // /*") << QString();
@@ -96,8 +98,8 @@ void TestFirmwareSketch::refusesNamesThatLeaveTheComment()
     QFETCH(QByteArray, name);
     QFETCH(QString, error);
 
-    const std::vector figures { redFigure(),
-        namedFigure(1, { 0, 8, 8, 8, 8, 8, 8, 8 }, 10, name.toStdString()) };
+    const std::vector figures { redFigure(), namedFigure(1, { 0, 8, 8, 8, 8, 8, 8, 8 }, 10,
+                                                         name.toStdString()) };
     QString thrown;
     try {
         const std::string sketch = firmwareSketch(figures);
@@ -133,13 +135,14 @@ void TestFirmwareSketch::failedExportWritesNothing()
     old.write("old");
     old.close();
 
-    QVERIFY(exportError({ redFigure(), namedFigure(1, { 0, 8, 8, 8, 8, 8, 8, 8 }, 10, "bad\\") }, path)
-                .contains("figure 2"));
+    QVERIFY(exportError({ redFigure(), namedFigure(1, { 0, 8, 8, 8, 8, 8, 8, 8 }, 10, "bad\\") },
+                        path)
+                    .contains("figure 2"));
     QCOMPARE(readBytes(path), QByteArray("old"));
 
     const QString missing = dir.filePath("no such folder/Red.ino");
     QCOMPARE(exportError({ redFigure() }, missing),
-        "Cannot write " + missing + ": no such folder, or not a valid file name");
+             "Cannot write " + missing + ": no such folder, or not a valid file name");
     QVERIFY(!QFile::exists(missing));
 }
 

@@ -19,15 +19,15 @@ std::string_view viewOf(const QByteArray &bytes)
 QByteArray messageFor(const QByteArray &fieldText)
 {
     return QStringLiteral("'%1' n'est pas une valeur entière correcte")
-        .arg(QString::fromUtf8(fieldText))
-        .toUtf8();
+            .arg(QString::fromUtf8(fieldText))
+            .toUtf8();
 }
 
 // The extremes first, then a spread over the whole 32-bit range.
 std::vector<std::int32_t> sampleValues()
 {
     using Limits = std::numeric_limits<std::int32_t>;
-    std::vector<std::int32_t> values { Limits::min(), Limits::min() + 1, -1, 0, 1,
+    std::vector<std::int32_t> values { Limits::min(),     Limits::min() + 1, -1, 0, 1,
                                        Limits::max() - 1, Limits::max() };
     std::mt19937 generator(20231224);
     std::uniform_int_distribution<std::int32_t> anyValue(Limits::min(), Limits::max());
@@ -39,7 +39,8 @@ std::vector<std::int32_t> sampleValues()
 std::string hexDigitsOf(std::int32_t value, bool lowerCase)
 {
     char digits[9];
-    std::snprintf(digits, sizeof digits, lowerCase ? "%08x" : "%08X", unsigned(std::uint32_t(value)));
+    std::snprintf(digits, sizeof digits, lowerCase ? "%08x" : "%08X",
+                  unsigned(std::uint32_t(value)));
     return digits;
 }
 
@@ -81,15 +82,17 @@ void TestStrToInt::acceptedText_data()
     QTest::newRow("smallest decimal") << QByteArray("-2147483648") << int(-2147483647 - 1);
     QTest::newRow("decimal leading zeros") << QByteArray("0000000000012") << 12;
     QTest::newRow("leading zeros before the smallest")
-        << QByteArray("-00000000002147483648") << int(-2147483647 - 1);
+            << QByteArray("-00000000002147483648") << int(-2147483647 - 1);
     QTest::newRow("nine hex digits, leading zero not counted") << QByteArray("$000000001") << 1;
     QTest::newRow("many hex zeros before eight digits") << QByteArray("$0000000000FFFFFFFF") << -1;
     QTest::newRow("hex of only zeros") << QByteArray("$00000000000") << 0;
     QTest::newRow("largest hex") << QByteArray("$7FFFFFFF") << 2147483647;
     QTest::newRow("all bits set is -1") << QByteArray("$FFFFFFFF") << -1;
-    QTest::newRow("top bit alone is the smallest") << QByteArray("$80000000") << int(-2147483647 - 1);
+    QTest::newRow("top bit alone is the smallest")
+            << QByteArray("$80000000") << int(-2147483647 - 1);
     QTest::newRow("minus negates the signed pattern") << QByteArray("-$FFFFFFFF") << 1;
-    QTest::newRow("negating the smallest wraps") << QByteArray("-$80000000") << int(-2147483647 - 1);
+    QTest::newRow("negating the smallest wraps")
+            << QByteArray("-$80000000") << int(-2147483647 - 1);
     QTest::newRow("minus before dollar") << QByteArray("-$10") << -16;
     QTest::newRow("plus before 0x") << QByteArray("+0x10") << 16;
     QTest::newRow("minus before x") << QByteArray("-x10") << -16;
@@ -163,7 +166,8 @@ void TestStrToInt::emptyTextQuotesNothing()
         StrToInt("");
         QFAIL("empty text was accepted");
     } catch (const ConversionError &error) {
-        QCOMPARE(QByteArray(error.what()), QByteArray("'' n'est pas une valeur enti\xC3\xA8re correcte"));
+        QCOMPARE(QByteArray(error.what()),
+                 QByteArray("'' n'est pas une valeur enti\xC3\xA8re correcte"));
     }
 }
 
@@ -176,7 +180,9 @@ void TestStrToInt::decimalRoundTripMatchesTheStandardLibrary()
         QVERIFY(error == std::errc() && end == text.data() + text.size());
         const std::int32_t converted = StrToInt(text);
         if (converted != standard || converted != value)
-            QFAIL(qPrintable(QStringLiteral("%1 read as %2").arg(QString::fromStdString(text)).arg(converted)));
+            QFAIL(qPrintable(QStringLiteral("%1 read as %2")
+                                     .arg(QString::fromStdString(text))
+                                     .arg(converted)));
     }
 }
 
@@ -196,9 +202,9 @@ void TestStrToInt::hexRoundTripReadsTheSignedBitPattern()
             const std::int32_t converted = StrToInt(text);
             if (converted != expected)
                 QFAIL(qPrintable(QStringLiteral("%1 read as %2, expected %3")
-                                     .arg(QString::fromStdString(text))
-                                     .arg(converted)
-                                     .arg(expected)));
+                                         .arg(QString::fromStdString(text))
+                                         .arg(converted)
+                                         .arg(expected)));
         }
     }
 }

@@ -44,8 +44,8 @@ AvrSimulator::AvrSimulator(const std::vector<std::uint8_t> &flash)
         for (int bit = 0; bit < 8; ++bit) {
             Probe &probe = m_probes[next++];
             probe = { this, { port, bit }, false };
-            avr_irq_register_notify(
-                avr_io_getirq(m_avr, AVR_IOCTL_IOPORT_GETIRQ(port), bit), onPinChange, &probe);
+            avr_irq_register_notify(avr_io_getirq(m_avr, AVR_IOCTL_IOPORT_GETIRQ(port), bit),
+                                    onPinChange, &probe);
         }
     }
 }
@@ -71,8 +71,8 @@ void AvrSimulator::runUntil(std::uint64_t cycle)
     while (m_avr->cycle < cycle) {
         const int state = avr_run(m_avr);
         if (state == cpu_Done || state == cpu_Crashed)
-            throw std::runtime_error(
-                "the program stopped at cycle " + std::to_string(m_avr->cycle));
+            throw std::runtime_error("the program stopped at cycle "
+                                     + std::to_string(m_avr->cycle));
     }
 }
 

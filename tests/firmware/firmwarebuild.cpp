@@ -23,7 +23,7 @@ std::string runTool(const QString &program, const QStringList &arguments)
     const QByteArray output = tool.readAll();
     if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
         return (program + " " + arguments.join(' ') + " failed:\n").toStdString()
-            + output.toStdString();
+               + output.toStdString();
     return {};
 }
 
@@ -31,7 +31,7 @@ bool writeText(const QString &path, const std::string &text)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly)
-        && file.write(text.data(), qint64(text.size())) == qint64(text.size());
+           && file.write(text.data(), qint64(text.size())) == qint64(text.size());
 }
 
 // The bytes avrdude would write: the code followed by the start values of the variables.
@@ -39,8 +39,8 @@ FirmwareImage flashImageOf(const QString &elfPath, const QString &scratchDir)
 {
     const QString binPath = scratchDir + "/firmware.bin";
     FirmwareImage image;
-    image.errors = runTool(
-        AVR_OBJCOPY_EXECUTABLE, { "-O", "binary", "-j", ".text", "-j", ".data", elfPath, binPath });
+    image.errors = runTool(AVR_OBJCOPY_EXECUTABLE,
+                           { "-O", "binary", "-j", ".text", "-j", ".data", elfPath, binPath });
     if (!image.errors.empty())
         return image;
     QFile bin(binPath);
@@ -62,8 +62,8 @@ FirmwareImage failure(std::string errors)
 
 } // namespace
 
-FirmwareImage buildFirmware(
-    const std::string &sketch, SketchLanguage language, const std::vector<std::string> &defines)
+FirmwareImage buildFirmware(const std::string &sketch, SketchLanguage language,
+                            const std::vector<std::string> &defines)
 {
     QTemporaryDir scratch;
     const QString sketchPath = scratch.filePath("figures.ino");
@@ -71,8 +71,8 @@ FirmwareImage buildFirmware(
         return failure("cannot write the sketch into a scratch folder");
 
     const bool isC = language == SketchLanguage::C;
-    QStringList arguments { "-x", isC ? "c" : "c++", "-mmcu=atmega328p", "-DF_CPU=16000000UL",
-        "-Os", "-Wall", "-Wextra", "-Werror" };
+    QStringList arguments { "-x",  isC ? "c" : "c++", "-mmcu=atmega328p", "-DF_CPU=16000000UL",
+                            "-Os", "-Wall",           "-Wextra",          "-Werror" };
     for (const std::string &define : defines)
         arguments << QString::fromStdString("-D" + define);
     const QString elfPath = scratch.filePath("firmware.elf");
@@ -98,10 +98,11 @@ FirmwareImage buildWithArduino(const std::string &sketch, const std::string &nam
 
     // Debian's avr-gcc 5.4 lacks the DECIMAL_DIG its Arduino core expects; the builder's own
     // platform file (beside its tools) tells it where ctags is.
-    const std::string errors = runTool(ARDUINO_BUILDER_EXECUTABLE,
-        { "-compile", "-hardware", ARDUINO_HARDWARE_DIR, "-hardware", ARDUINO_BUILDER_DIR, "-tools",
-            ARDUINO_BUILDER_DIR, "-fqbn", "arduino:avr:uno", "-build-path", buildDir,
-            "-prefs=compiler.cpp.extra_flags=-DDECIMAL_DIG=__DECIMAL_DIG__", sketchPath });
+    const std::string errors = runTool(
+            ARDUINO_BUILDER_EXECUTABLE,
+            { "-compile", "-hardware", ARDUINO_HARDWARE_DIR, "-hardware", ARDUINO_BUILDER_DIR,
+              "-tools", ARDUINO_BUILDER_DIR, "-fqbn", "arduino:avr:uno", "-build-path", buildDir,
+              "-prefs=compiler.cpp.extra_flags=-DDECIMAL_DIG=__DECIMAL_DIG__", sketchPath });
     if (!errors.empty())
         return failure(errors);
     return flashImageOf(buildDir + "/" + sketchName + ".ino.elf", scratch.path());

@@ -17,7 +17,7 @@ enum class SketchLanguage { C, Cpp };
 // avr-gcc -x c or avr-g++ -x c++ for the ATmega328P at 16 MHz, -Os -Wall -Wextra -Werror,
 // plus -D for each of `defines`.
 FirmwareImage buildFirmware(const std::string &sketch, SketchLanguage language,
-    const std::vector<std::string> &defines = {});
+                            const std::vector<std::string> &defines = {});
 
 // The Arduino build of NAME.ino for an Arduino Uno, as the IDE makes it.
 FirmwareImage buildWithArduino(const std::string &sketch, const std::string &name);

@@ -19,7 +19,7 @@ std::string describe(const AvrPin &pin)
 std::string describe(const PinEdge &edge)
 {
     return describe(edge.pin) + (edge.high ? " high" : " low") + " at cycle "
-        + std::to_string(edge.cycle);
+           + std::to_string(edge.cycle);
 }
 
 int ledOnPin(const LedWiring &wiring, const AvrPin &pin)
@@ -45,7 +45,7 @@ std::string checkPowerUp(const AvrSimulator &simulator, const LedWiring &wiring)
                 return "power-up touched " + describe(pin) + ", which holds no LED";
             if (led >= 0 && (!output || high != wiring.litWhenHigh))
                 return "power-up left LED " + std::to_string(led) + " on " + describe(pin)
-                    + " unlit";
+                       + " unlit";
         }
     }
     return {};
@@ -63,7 +63,8 @@ AvrPin avrPinOf(int arduinoPin)
 }
 
 FirmwareTiming checkFirmware(const std::vector<std::uint8_t> &flash,
-    const std::vector<FigureState> &figures, const LedWiring &wiring, std::int64_t windowMs)
+                             const std::vector<FigureState> &figures, const LedWiring &wiring,
+                             std::int64_t windowMs)
 {
     FirmwareTiming timing;
     AvrSimulator simulator(flash);
@@ -76,8 +77,8 @@ FirmwareTiming checkFirmware(const std::vector<std::uint8_t> &flash,
     // windowMs another one later: stop half-way between them.
     simulator.runUntil(std::uint64_t(windowMs) * AvrSimulator::CyclesPerMs + PowerUpCycles);
 
-    const std::vector<PinEdge> edges(
-        simulator.edges().begin() + std::ptrdiff_t(powerUpEdges), simulator.edges().end());
+    const std::vector<PinEdge> edges(simulator.edges().begin() + std::ptrdiff_t(powerUpEdges),
+                                     simulator.edges().end());
     const std::vector<LedSwitch> switches = scheduleFigureList(figures, windowMs);
     timing.edges = edges.size();
 
@@ -104,7 +105,8 @@ FirmwareTiming checkFirmware(const std::vector<std::uint8_t> &flash,
             break;
         }
         const std::uint64_t due = edges.front().cycle
-            + std::uint64_t(expected.atMs - switches.front().atMs) * AvrSimulator::CyclesPerMs;
+                                  + std::uint64_t(expected.atMs - switches.front().atMs)
+                                            * AvrSimulator::CyclesPerMs;
         const std::int64_t deviation = std::int64_t(edge.cycle - due);
         if (std::llabs(deviation) > std::llabs(timing.maxDeviationCycles))
             timing.maxDeviationCycles = deviation;

@@ -34,4 +34,5 @@ struct FirmwareTiming {
 // timed from the first one. Power-up must leave every LED lit and every other pin untouched,
 // and no other pin may change later.
 FirmwareTiming checkFirmware(const std::vector<std::uint8_t> &flash,
-    const std::vector<FigureState> &figures, const LedWiring &wiring, std::int64_t windowMs);
+                             const std::vector<FigureState> &figures, const LedWiring &wiring,
+                             std::int64_t windowMs);

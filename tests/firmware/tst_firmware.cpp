@@ -1,9 +1,9 @@
 // The exported program, built with avr-gcc and run in simavr, switches every LED at the moment
 // the window's schedule gives it.
 
-#include "tests/namedfigures.h"
 #include "firmwarebuild.h"
 #include "firmwarecheck.h"
+#include "tests/namedfigures.h"
 
 #include "export/firmwaresketch.h"
 
@@ -52,11 +52,11 @@ bool rewire(std::string &sketch, const LedWiring &wiring)
     for (int led = 0; led < 8; ++led) {
         const std::string setting = "#define LED" + std::to_string(led) + "_PIN ";
         if (!replaceLine(setting + std::to_string(defaults.arduinoPins[std::size_t(led)]),
-                setting + std::to_string(wiring.arduinoPins[std::size_t(led)])))
+                         setting + std::to_string(wiring.arduinoPins[std::size_t(led)])))
             return false;
     }
-    return replaceLine("#define LED_LIT_WHEN_HIGH 1",
-        std::string("#define LED_LIT_WHEN_HIGH ") + (wiring.litWhenHigh ? "1" : "0"));
+    return replaceLine("#define LED_LIT_WHEN_HIGH 1", std::string("#define LED_LIT_WHEN_HIGH ")
+                                                              + (wiring.litWhenHigh ? "1" : "0"));
 }
 
 // Slots mostly hold LEDs, sometimes numbers outside 0..7; frame counts and delays include the
@@ -67,7 +67,7 @@ std::vector<NamedFigure> randomFigures(std::mt19937 &random)
     constexpr std::array<std::int32_t, 6> outside { Min, -1, 8, 9, 100, Max };
     std::uniform_int_distribution<int> figureCount(1, 5), frames(-1, 4), percent(0, 99), led(0, 7);
     std::uniform_int_distribution<std::size_t> delay(0, delays.size() - 1),
-        odd(0, outside.size() - 1);
+            odd(0, outside.size() - 1);
 
     std::vector<NamedFigure> figures(std::size_t(figureCount(random)));
     int number = 0;
@@ -105,46 +105,49 @@ void TestFirmware::switchesEveryLedOnTime_data()
     const NamedFigure nothing = namedFigure(0, { 5, 7, 8, 8, 8, 8, 8, 8 }, 200, "no frame");
     const NamedFigure noLed = namedFigure(3, { 8, -1, 100, Min, Max, 8, 8, 8 }, 50, "no LED");
     const NamedFigure negativeCount
-        = namedFigure(-7, { 0, 1, 2, 3, 4, 5, 6, 7 }, 10, "negative count");
+            = namedFigure(-7, { 0, 1, 2, 3, 4, 5, 6, 7 }, 10, "negative count");
     const NamedFigure everyLed = namedFigure(2, { 0, 1, 2, 3, 4, 5, 6, 7 }, 25, "Every LED");
     constexpr quint32 beforeWrap = std::numeric_limits<quint32>::max() - 49; // wraps 50 ms in
 
-    QTest::newRow("Red, the Overview's figure") << std::vector { redFigure() } << d2ToD9 << quint32(0);
+    QTest::newRow("Red, the Overview's figure")
+            << std::vector { redFigure() } << d2ToD9 << quint32(0);
     QTest::newRow("only figures that play nothing")
-        << std::vector { nothing, noLed, negativeCount } << d2ToD9 << quint32(0);
+            << std::vector { nothing, noLed, negativeCount } << d2ToD9 << quint32(0);
     QTest::newRow("no figure at all") << std::vector<NamedFigure> {} << d2ToD9 << quint32(0);
     QTest::newRow("figures that play nothing between others")
-        << std::vector { nothing, redFigure(), noLed, everyLed, nothing } << d2ToD9 << quint32(0);
-    QTest::newRow("negative and huge numbers")
-        << std::vector { namedFigure(2, { Min, 6, Max, -1, 1, 100, 8, 9 }, 40, "odd slots"),
-               namedFigure(1, { 3, 8, 8, 8, 8, 8, 8, 8 }, Min, "lowest delay"),
-               namedFigure(Max, { 4, 2, 8, 8, 8, 8, 8, 8 }, -1, "no wait, endless frames"),
-               namedFigure(Max, { 0, Min, 7, 8, 8, 8, 8, 8 }, 333, "endless frames") }
-        << d2ToD9 << quint32(0);
+            << std::vector { nothing, redFigure(), noLed, everyLed, nothing } << d2ToD9
+            << quint32(0);
+    QTest::newRow("negative and huge numbers") << std::vector {
+        namedFigure(2, { Min, 6, Max, -1, 1, 100, 8, 9 }, 40, "odd slots"),
+        namedFigure(1, { 3, 8, 8, 8, 8, 8, 8, 8 }, Min, "lowest delay"),
+        namedFigure(Max, { 4, 2, 8, 8, 8, 8, 8, 8 }, -1, "no wait, endless frames"),
+        namedFigure(Max, { 0, Min, 7, 8, 8, 8, 8, 8 }, 333, "endless frames")
+    } << d2ToD9 << quint32(0);
     QTest::newRow("the same LED in several slots")
-        << std::vector { namedFigure(2, { 3, 3, 8, 3, 6, 3, 6, 3 }, 70, "threes and sixes") } << d2ToD9
-        << quint32(0);
+            << std::vector { namedFigure(2, { 3, 3, 8, 3, 6, 3, 6, 3 }, 70, "threes and sixes") }
+            << d2ToD9 << quint32(0);
     QTest::newRow("delays 0 and 1")
-        << std::vector { namedFigure(3, { 0, 1, 2, 3, 4, 5, 6, 7 }, 1, "fastest"),
-               namedFigure(5, { 1, 3, 5, 8, 8, 8, 8, 8 }, 0, "no wait"),
-               namedFigure(1, { 3, 8, 8, 8, 8, 8, 8, 8 }, 1, "one tick") }
-        << d2ToD9 << quint32(0);
+            << std::vector { namedFigure(3, { 0, 1, 2, 3, 4, 5, 6, 7 }, 1, "fastest"),
+                             namedFigure(5, { 1, 3, 5, 8, 8, 8, 8, 8 }, 0, "no wait"),
+                             namedFigure(1, { 3, 8, 8, 8, 8, 8, 8, 8 }, 1, "one tick") }
+            << d2ToD9 << quint32(0);
     QTest::newRow("waits across the wrap of the millisecond count")
-        << std::vector { redFigure(), everyLed } << d2ToD9 << beforeWrap;
+            << std::vector { redFigure(), everyLed } << d2ToD9 << beforeWrap;
     QTest::newRow("waits across the sign bit of the millisecond count")
-        << std::vector { redFigure(), everyLed } << d2ToD9 << quint32(0x7fffffffu - 49);
+            << std::vector { redFigure(), everyLed } << d2ToD9 << quint32(0x7fffffffu - 49);
     QTest::newRow("a wait of 2147483647 ms across the wrap")
-        << std::vector { namedFigure(1, { 2, 8, 8, 8, 8, 8, 8, 8 }, Max, "longest wait"), redFigure() }
-        << d2ToD9 << beforeWrap;
+            << std::vector { namedFigure(1, { 2, 8, 8, 8, 8, 8, 8, 8 }, Max, "longest wait"),
+                             redFigure() }
+            << d2ToD9 << beforeWrap;
     QTest::newRow("pins and polarity edited")
-        << std::vector { redFigure(), everyLed }
-        << LedWiring { { 14, 15, 16, 17, 18, 19, 13, 12 }, false } << quint32(0);
+            << std::vector { redFigure(), everyLed }
+            << LedWiring { { 14, 15, 16, 17, 18, 19, 13, 12 }, false } << quint32(0);
 
     for (const unsigned seed : { 1u, 2u, 3u, 4u, 5u, 6u }) {
         std::mt19937 random(seed);
         const std::vector<NamedFigure> figures = randomFigures(random);
-        const quint32 startMs
-            = seed % 2 ? std::uniform_int_distribution<quint32>()(random) : beforeWrap;
+        const quint32 startMs = seed % 2 ? std::uniform_int_distribution<quint32>()(random)
+                                         : beforeWrap;
         QTest::addRow("random list, seed %u", seed) << figures << d2ToD9 << startMs;
     }
 }
@@ -158,16 +161,17 @@ void TestFirmware::switchesEveryLedOnTime()
     std::string sketch = firmwareSketch(figures);
     QVERIFY(rewire(sketch, wiring));
     const FirmwareImage image = buildFirmware(
-        sketch, SketchLanguage::C, { "TEST_CLOCK_START_MS=" + std::to_string(startMs) + "UL" });
+            sketch, SketchLanguage::C, { "TEST_CLOCK_START_MS=" + std::to_string(startMs) + "UL" });
     QVERIFY2(image.errors.empty(), image.errors.c_str());
 
     const FirmwareTiming timing = checkFirmware(image.flash, statesOf(figures), wiring, WindowMs);
     QVERIFY2(timing.failure.empty(), timing.failure.c_str());
     QVERIFY2(std::llabs(timing.maxDeviationCycles) <= MaxDeviationCycles,
-        qPrintable(
-            QString("an edge came %1 cycles off its moment").arg(timing.maxDeviationCycles)));
+             qPrintable(QString("an edge came %1 cycles off its moment")
+                                .arg(timing.maxDeviationCycles)));
     QVERIFY2(std::llabs(timing.driftCycles) <= MaxDriftCycles,
-        qPrintable(QString("the last edge came %1 cycles off its moment").arg(timing.driftCycles)));
+             qPrintable(QString("the last edge came %1 cycles off its moment")
+                                .arg(timing.driftCycles)));
 }
 
 void TestFirmware::buildsWithWarningsAsErrors_data()
@@ -180,14 +184,14 @@ void TestFirmware::buildsWithWarningsAsErrors_data()
     const std::vector<NamedFigure> everyKind {
         redFigure(),
         namedFigure(0, { 1, 8, 8, 8, 8, 8, 8, 8 }, 10, "*/ ends no comment here /*"),
-        namedFigure(
-            1, { Min, Max, 0, 8, 8, 8, 8, 8 }, Max, "\xc3\x89toile // \"quoted\" ?\?= ?\?/ trail?"),
+        namedFigure(1, { Min, Max, 0, 8, 8, 8, 8, 8 }, Max,
+                    "\xc3\x89toile // \"quoted\" ?\?= ?\?/ trail?"),
         namedFigure(Max, { 7, 6, 5, 4, 3, 2, 1, 0 }, Min, "a\\b"),
         namedFigure(Min, { 0, 1, 2, 3, 4, 5, 6, 7 }, 1, ""),
     };
     const std::size_t anySize = std::numeric_limits<std::size_t>::max();
     for (const auto &[language, label] : { std::pair { SketchLanguage::C, "avr-gcc -x c" },
-             std::pair { SketchLanguage::Cpp, "avr-g++ -x c++" } }) {
+                                           std::pair { SketchLanguage::Cpp, "avr-g++ -x c++" } }) {
         QTest::addRow("%s, Red", label) << language << std::vector { redFigure() } << TwoKiB;
         QTest::addRow("%s, every kind of figure", label) << language << everyKind << anySize;
         QTest::addRow("%s, no figure", label) << language << std::vector<NamedFigure> {} << anySize;
@@ -204,13 +208,14 @@ void TestFirmware::buildsWithWarningsAsErrors()
     QVERIFY2(image.errors.empty(), image.errors.c_str());
     QVERIFY(!image.flash.empty());
     QVERIFY2(image.flash.size() <= maxFlashBytes,
-        qPrintable(QString("%1 bytes").arg(image.flash.size())));
+             qPrintable(QString("%1 bytes").arg(image.flash.size())));
 }
 
 // What the Arduino IDE builds from the file, unchanged, keeps the timing too.
 void TestFirmware::arduinoBuildSwitchesOnTime()
 {
-    const std::vector figures { redFigure(), namedFigure(1, { 0, 1, 2, 3, 4, 5, 6, 7 }, 1, "fastest") };
+    const std::vector figures { redFigure(),
+                                namedFigure(1, { 0, 1, 2, 3, 4, 5, 6, 7 }, 1, "fastest") };
     const FirmwareImage image = buildWithArduino(firmwareSketch(figures), "Red");
     QVERIFY2(image.errors.empty(), image.errors.c_str());
     QVERIFY2(image.flash.size() <= TwoKiB, qPrintable(QString("%1 bytes").arg(image.flash.size())));

@@ -62,8 +62,7 @@ QRect scaled(const QRect &square, int scale)
     return QRect(square.topLeft() * scale, square.size() * scale);
 }
 
-template<typename T>
-T readLittleEndian(const QByteArray &bytes, int at)
+template<typename T> T readLittleEndian(const QByteArray &bytes, int at)
 {
     T value;
     std::memcpy(&value, bytes.constData() + at, sizeof value);
@@ -180,11 +179,11 @@ void TestImages::squareOffTheFoliageIsCaught_data()
 
     for (int scale : { 1, 2 }) {
         QTest::addRow("straddling the left edge of the bottom tier at %dx", scale)
-            << scale << scaled(QRect(226, 360, 15, 15), scale);
+                << scale << scaled(QRect(226, 360, 15, 15), scale);
         QTest::addRow("beside the tip at %dx", scale)
-            << scale << scaled(QRect(405, 80, 15, 15), scale);
+                << scale << scaled(QRect(405, 80, 15, 15), scale);
         QTest::addRow("on the trunk at %dx", scale)
-            << scale << scaled(QRect(386, 400, 15, 15), scale);
+                << scale << scaled(QRect(386, 400, 15, 15), scale);
     }
 }
 
@@ -204,9 +203,9 @@ void TestImages::labelAreaIsBlack_data()
 
     for (int scale : { 1, 2 }) {
         QTest::addRow("left column under the controls at %dx", scale)
-            << scale << scaled(QRect(0, 0, 130, 440), scale);
+                << scale << scaled(QRect(0, 0, 130, 440), scale);
         QTest::addRow("left of the lower branches at %dx", scale)
-            << scale << scaled(QRect(QPoint(96, 300), QPoint(230, 440)), scale);
+                << scale << scaled(QRect(QPoint(96, 300), QPoint(230, 440)), scale);
     }
 }
 
@@ -247,12 +246,12 @@ void TestImages::glyphIsOneSolidDisc()
     const QImage strip = drawnImage(QStringLiteral("glyphs.png"), scale);
     QCOMPARE(strip.size(), QSize(GlyphCount * cell, cell));
     QVERIFY(strip.hasAlphaChannel());
-    const QImage glyph =
-        strip.copy(index * cell, 0, cell, cell).convertToFormat(QImage::Format_ARGB32);
+    const QImage glyph
+            = strip.copy(index * cell, 0, cell, cell).convertToFormat(QImage::Format_ARGB32);
 
     QCOMPARE(QColor::fromRgba(glyph.pixel(cell / 2, cell / 2)), colour);
-    for (const QPoint corner : { QPoint(0, 0), QPoint(cell - 1, 0), QPoint(0, cell - 1),
-                                 QPoint(cell - 1, cell - 1) })
+    for (const QPoint corner :
+         { QPoint(0, 0), QPoint(cell - 1, 0), QPoint(0, cell - 1), QPoint(cell - 1, cell - 1) })
         QCOMPARE(qAlpha(glyph.pixel(corner)), 0);
 
     // Every pixel is either the exact colour or fully transparent: nothing blended at the edge.
@@ -272,8 +271,8 @@ void TestImages::glyphIsOneSolidDisc()
     // A denser glyph has an edge of its own, not the 1x one with bigger pixels.
     if (scale > 1) {
         const QImage single = drawnImage(QStringLiteral("glyphs.png"))
-                                  .copy(index * 16, 0, 16, 16)
-                                  .convertToFormat(QImage::Format_ARGB32);
+                                      .copy(index * 16, 0, 16, 16)
+                                      .convertToFormat(QImage::Format_ARGB32);
         QVERIFY(glyph != single.scaled(cell, cell));
     }
 }
@@ -289,7 +288,7 @@ void TestImages::iconIsDrawnAtItsSize()
 {
     QFETCH(int, size);
     const QImage icon = QImage(imagePath(QStringLiteral("icons/%1.png").arg(size)))
-                            .convertToFormat(QImage::Format_ARGB32);
+                                .convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(icon.size(), QSize(size, size));
 
     // A tree with lights on a night sky, the sky filling the square.

@@ -14,8 +14,7 @@ constexpr int InfoHeaderSize = 40;
 constexpr int DataOffset = 56;
 static_assert(DataOffset >= FileHeaderSize + InfoHeaderSize && DataOffset % 4 == 0);
 
-template<typename T>
-void put(QByteArray &out, qsizetype at, T value)
+template<typename T> void put(QByteArray &out, qsizetype at, T value)
 {
     const T le = qToLittleEndian(value);
     std::memcpy(out.data() + at, &le, sizeof le);
@@ -40,7 +39,8 @@ bool writeTopDownBitmap(const QImage &image, const QString &path)
     put<qint32>(out, 18, width);
     put<qint32>(out, 22, -height); // negative: the first row is the top one
     put<quint16>(out, 26, 1); // planes
-    put<quint16>(out, 28, 32); // bits per pixel: blue, green, red and an unused byte kept at 0xFF, which is what a 32-bit RGB image in memory holds
+    put<quint16>(out, 28, 32); // bits per pixel: blue, green, red and an unused byte kept at 0xFF,
+                               // which is what a 32-bit RGB image in memory holds
     put<quint32>(out, 30, 0); // no compression
     put<quint32>(out, 34, quint32(dataSize));
     put<qint32>(out, 38, 3780); // 96 dots per inch

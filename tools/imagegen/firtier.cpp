@@ -140,7 +140,8 @@ void paintSnowOnTier(QPainter &painter, const Tier &tier, const TierShape &shape
             else
                 band.lineTo(at);
         }
-        painter.strokePath(band.translated(0, 1.2), QPen(SnowShade, 3.2, Qt::SolidLine, Qt::RoundCap));
+        painter.strokePath(band.translated(0, 1.2),
+                           QPen(SnowShade, 3.2, Qt::SolidLine, Qt::RoundCap));
         painter.strokePath(band, QPen(Snow, 2.4, Qt::SolidLine, Qt::RoundCap));
     }
 
@@ -165,7 +166,8 @@ void paintSnowOnTier(QPainter &painter, const Tier &tier, const TierShape &shape
     const QRectF box = shape.outline.boundingRect();
     const int flakes = int(height * 0.4);
     for (int i = 0; i < flakes; ++i) {
-        const QPointF at(random.real(box.left(), box.right()), random.real(box.top(), box.bottom()));
+        const QPointF at(random.real(box.left(), box.right()),
+                         random.real(box.top(), box.bottom()));
         painter.drawEllipse(at, 0.9, 0.9);
     }
     painter.restore();

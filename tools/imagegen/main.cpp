@@ -19,7 +19,7 @@ bool writeImage(const QDir &folder, const QString &name, const QImage &image)
     const QString path = folder.filePath(name);
     // The picture is a bitmap the program shows without decoding it, for a quick start.
     const bool written = name.endsWith(QLatin1String(".bmp")) ? writeTopDownBitmap(image, path)
-                                                               : image.save(path, "PNG");
+                                                              : image.save(path, "PNG");
     if (written)
         return true;
     std::fprintf(stderr, "pinelume_imagegen: cannot write %s\n", qPrintable(path));

@@ -9,7 +9,10 @@
 class SeededRandom
 {
 public:
-    explicit SeededRandom(std::uint32_t seed) : m_engine(seed) { }
+    explicit SeededRandom(std::uint32_t seed)
+        : m_engine(seed)
+    {
+    }
 
     // A whole number in [low, high].
     int between(int low, int high)

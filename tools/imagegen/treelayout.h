@@ -25,9 +25,9 @@ struct Tier {
 // Top to bottom. Each lamp sits in the wide lower half of a tier, clear of the notches
 // where one tier's hem overhangs the next tier's flank.
 inline constexpr std::array<Tier, 5> Tiers { {
-    { 77, 136, 52, 54, 4, 0.9 },
-    { 104, 196, 96, 100, 6, 0.8 },
-    { 146, 252, 128, 136, 7, 0.8 },
-    { 188, 302, 150, 162, 8, 0.8 },
-    { 204, 378, 165, 186, 10, 0.72 },
+        { 77, 136, 52, 54, 4, 0.9 },
+        { 104, 196, 96, 100, 6, 0.8 },
+        { 146, 252, 128, 136, 7, 0.8 },
+        { 188, 302, 150, 162, 8, 0.8 },
+        { 204, 378, 165, 186, 10, 0.72 },
 } };

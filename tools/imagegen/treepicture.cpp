@@ -28,9 +28,11 @@ void paintTrunk(QPainter &painter, SeededRandom &random)
     trunk.moveTo(TrunkCentre - halfWidth, top);
     trunk.lineTo(TrunkCentre + halfWidth, top);
     trunk.lineTo(TrunkCentre + halfWidth + 1, GroundLine - 10);
-    trunk.quadTo(TrunkCentre + halfWidth + 2, GroundLine, TrunkCentre + halfWidth + 9, GroundLine + 4);
+    trunk.quadTo(TrunkCentre + halfWidth + 2, GroundLine, TrunkCentre + halfWidth + 9,
+                 GroundLine + 4);
     trunk.lineTo(TrunkCentre - halfWidth - 9, GroundLine + 4);
-    trunk.quadTo(TrunkCentre - halfWidth - 2, GroundLine, TrunkCentre - halfWidth - 1, GroundLine - 10);
+    trunk.quadTo(TrunkCentre - halfWidth - 2, GroundLine, TrunkCentre - halfWidth - 1,
+                 GroundLine - 10);
     trunk.closeSubpath();
 
     QLinearGradient bark(TrunkCentre - halfWidth, 0, TrunkCentre + halfWidth, 0);
@@ -45,7 +47,8 @@ void paintTrunk(QPainter &painter, SeededRandom &random)
     for (int i = 0; i < 26; ++i) {
         const double x = TrunkCentre + random.real(-halfWidth + 3, halfWidth - 2);
         const double y = random.real(top, GroundLine);
-        painter.drawLine(QPointF(x, y), QPointF(x + random.real(-1.0, 1.0), y + random.real(6.0, 16.0)));
+        painter.drawLine(QPointF(x, y),
+                         QPointF(x + random.real(-1.0, 1.0), y + random.real(6.0, 16.0)));
     }
     // The lowest branches shade the top of the trunk.
     QLinearGradient shade(0, Tiers.back().hemY - 4, 0, Tiers.back().hemY + 22);

@@ -22,7 +22,9 @@ constexpr QPoint LampLayerInClient(-8, -8);
 } // namespace
 
 XSession::XSession(const QString &executable, const QString &xdotool, qreal scale)
-    : m_executable(executable), m_xdotool(xdotool), m_scale(scale)
+    : m_executable(executable)
+    , m_xdotool(xdotool)
+    , m_scale(scale)
 {
 }
 
@@ -35,8 +37,8 @@ QPoint XSession::lampCentre(int led)
 QPoint XSession::screenPoint(QPoint clientPoint) const
 {
     return m_origin
-        + QPoint(int(std::floor((clientPoint.x() + 0.5) * m_scale)),
-                 int(std::floor((clientPoint.y() + 0.5) * m_scale)));
+           + QPoint(int(std::floor((clientPoint.x() + 0.5) * m_scale)),
+                    int(std::floor((clientPoint.y() + 0.5) * m_scale)));
 }
 
 XSession::~XSession()
@@ -109,8 +111,8 @@ namespace {
 
 xcb_atom_t atomNamed(xcb_connection_t *connection, const char *name)
 {
-    const xcb_intern_atom_cookie_t cookie =
-            xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name);
+    const xcb_intern_atom_cookie_t cookie
+            = xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name);
     xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
@@ -132,9 +134,9 @@ void XSession::closeWindow() const
         message.data.data32[0] = atomNamed(connection, "WM_DELETE_WINDOW");
         message.data.data32[1] = XCB_CURRENT_TIME;
         // Checked, so the server has taken the message before we hang up.
-        const xcb_void_cookie_t sent =
-                xcb_send_event_checked(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
-                                       reinterpret_cast<const char *>(&message));
+        const xcb_void_cookie_t sent
+                = xcb_send_event_checked(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+                                         reinterpret_cast<const char *>(&message));
         std::free(xcb_request_check(connection, sent));
     }
     xcb_disconnect(connection);
@@ -172,13 +174,17 @@ void XSession::key(const QString &keys, const QString &window)
 
 QImage XSession::screenshot() const
 {
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+            QImage::Format_RGB32);
 }
 
 QColor XSession::colourAt(QPoint clientPoint) const
 {
     const QPoint p = screenPoint(clientPoint);
-    return QGuiApplication::primaryScreen()->grabWindow(0, p.x(), p.y(), 1, 1).toImage().pixelColor(0, 0);
+    return QGuiApplication::primaryScreen()
+            ->grabWindow(0, p.x(), p.y(), 1, 1)
+            .toImage()
+            .pixelColor(0, 0);
 }
 
 // xdotool matches names ignoring case, so every match is checked for the exact title.
