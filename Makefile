@@ -15,9 +15,12 @@ TEST_PACKAGES := xvfb xauth xdotool xclip libxcb1-dev pkg-config clang-format \
                  gcc-avr avr-libc binutils-avr libsimavr-dev libelf-dev arduino-core-avr \
                  arduino-builder
 
+# Only the animation benchmark's reference: how a user makes such a GIF by hand.
+BENCH_PACKAGES := imagemagick
+
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps test-deps package-deps build run test bench package screenshot format clean
+.PHONY: all deps test-deps package-deps bench-deps build run test bench package screenshot format clean
 
 all: build
 
@@ -42,6 +45,9 @@ test-deps: deps
 package-deps: deps
 	$(call install-missing,$(PACKAGE_TOOLS))
 
+bench-deps: test-deps
+	$(call install-missing,$(BENCH_PACKAGES))
+
 # A first configure leaves the tests out, so building and running need none of their tools;
 # `make test` turns them on.
 $(BUILD)/CMakeCache.txt: | deps
@@ -63,7 +69,7 @@ test: test-deps
 	cd $(ASAN_BUILD) && ctest --output-on-failure
 
 # The firmware benchmark runs the simulator harness of the tests, so the tests are configured in.
-bench: test-deps build
+bench: bench-deps build
 	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@if [ -n "$$DISPLAY" ]; then sh bench/run-all.sh $(BUILD); \
