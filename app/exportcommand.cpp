@@ -33,26 +33,11 @@ std::string severalFiguresMessage(const std::string &file, const std::vector<Nam
            + "); --export takes a file with one figure";
 }
 
-} // namespace
-
-int runExportCommand(const QString &animationPath, const QString &figureFile)
+// Runs an export; a file that cannot be read or written ends it with its one message.
+template<typename Export> int reportingFailures(Export &&exportFiles)
 {
-    if (figureFile.isEmpty()) {
-        printMessage("--export needs the FIGURE_FILE to export");
-        return EXIT_FAILURE;
-    }
-    const std::string figurePath = QFile::encodeName(figureFile).toStdString();
     try {
-        const std::vector<NamedFigure> figures = ReadFigureFile(figurePath);
-        if (figures.size() != 1) {
-            printMessage(severalFiguresMessage(figurePath, figures));
-            return EXIT_FAILURE;
-        }
-        const std::vector<std::string> warnings = exportAnimation(
-                figures.front().figure, mappedBitmap(QStringLiteral(":/tree.bmp")),
-                QFile::encodeName(animationPath).toStdString());
-        for (const std::string &warning : warnings)
-            printMessage(warning);
+        exportFiles();
     } catch (const FigureReadError &error) {
         printMessage(error.what());
         return EXIT_FAILURE;
@@ -63,13 +48,34 @@ int runExportCommand(const QString &animationPath, const QString &figureFile)
     return EXIT_SUCCESS;
 }
 
+} // namespace
+
+int runExportCommand(const QString &animationPath, const QString &figureFile)
+{
+    if (figureFile.isEmpty()) {
+        printMessage("--export needs the FIGURE_FILE to export");
+        return EXIT_FAILURE;
+    }
+    return reportingFailures([&] {
+        const std::string figurePath = QFile::encodeName(figureFile).toStdString();
+        const std::vector<NamedFigure> figures = ReadFigureFile(figurePath);
+        if (figures.size() != 1)
+            throw ExportError(severalFiguresMessage(figurePath, figures));
+        const std::vector<std::string> warnings = exportAnimation(
+                figures.front().figure, mappedBitmap(QStringLiteral(":/tree.bmp")),
+                QFile::encodeName(animationPath).toStdString());
+        for (const std::string &warning : warnings)
+            printMessage(warning);
+    });
+}
+
 int runFirmwareCommand(const QString &programPath, const QStringList &figureFiles)
 {
     if (figureFiles.isEmpty()) {
         printMessage("--export-firmware needs at least one FIGURE_FILE to export");
         return EXIT_FAILURE;
     }
-    try {
+    return reportingFailures([&] {
         std::vector<NamedFigure> figures;
         for (const QString &file : figureFiles) {
             const std::vector<NamedFigure> read
@@ -77,12 +83,5 @@ int runFirmwareCommand(const QString &programPath, const QStringList &figureFile
             figures.insert(figures.end(), read.begin(), read.end());
         }
         exportFirmware(figures, QFile::encodeName(programPath).toStdString());
-    } catch (const FigureReadError &error) {
-        printMessage(error.what());
-        return EXIT_FAILURE;
-    } catch (const ExportError &error) {
-        printMessage(error.what());
-        return EXIT_FAILURE;
-    }
-    return EXIT_SUCCESS;
+    });
 }

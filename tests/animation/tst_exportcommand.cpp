@@ -1,7 +1,7 @@
 #include "decodedanimation.h"
 #include "filetree.h"
+#include "tests/displaylessrun.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -85,18 +85,12 @@ void TestExportCommand::exportsWithoutADisplay()
     QVERIFY(writeBytes(dir.filePath("old.gif"), "older animation"));
     FileTree expected = snapshotFileTree(dir.path());
 
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
-        environment.remove(name);
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(dir.path());
-    process.start(QStringLiteral(PINELUME_EXECUTABLE), arguments);
-    QVERIFY(process.waitForFinished(60000));
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), exitCode);
-    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), error);
-    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    const DisplaylessRun run
+            = runWithoutDisplay(QStringLiteral(PINELUME_EXECUTABLE), arguments, dir.path(), 60000);
+    QVERIFY(run.finishedNormally);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(QString::fromUtf8(run.err), error);
+    QCOMPARE(run.out, QByteArray());
 
     FileTree found = snapshotFileTree(dir.path());
     if (!written.isEmpty()) {

@@ -1,6 +1,6 @@
 #include "filetree.h"
+#include "tests/displaylessrun.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -71,18 +71,12 @@ void TestFirmwareCommand::exportsEveryFigureWithoutADisplay()
     QVERIFY(writeBytes(dir.filePath("tree.ino"), "an older program"));
     FileTree expected = snapshotFileTree(dir.path());
 
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
-        environment.remove(name);
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(dir.path());
-    process.start(QStringLiteral(PINELUME_EXECUTABLE), arguments);
-    QVERIFY(process.waitForFinished(30000));
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), exitCode);
-    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), error);
-    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    const DisplaylessRun run
+            = runWithoutDisplay(QStringLiteral(PINELUME_EXECUTABLE), arguments, dir.path(), 30000);
+    QVERIFY(run.finishedNormally);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(QString::fromUtf8(run.err), error);
+    QCOMPARE(run.out, QByteArray());
 
     FileTree found = snapshotFileTree(dir.path());
     if (!calls.isEmpty()) {
