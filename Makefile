@@ -70,7 +70,7 @@ test: test-deps
 
 # The firmware benchmark runs the simulator harness of the tests, so the tests are configured in.
 bench: bench-deps build
-	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON >/dev/null
+	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON -DPINELUME_BENCHMARKS=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@if [ -n "$$DISPLAY" ]; then sh bench/run-all.sh $(BUILD); \
 	else xvfb-run -a -s "-screen 0 2560x2048x24" sh bench/run-all.sh $(BUILD); fi

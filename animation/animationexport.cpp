@@ -4,7 +4,7 @@
 #include "animation/animationframes.h"
 #include "animation/gifencoder.h"
 #include "animation/webpencoder.h"
-#include "export/exportfile.h"
+#include "figurefile/exportfile.h"
 
 #include <algorithm>
 #include <cctype>

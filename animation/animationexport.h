@@ -1,6 +1,6 @@
 #pragma once
 
-#include "figure/figurestate.h"
+#include "model/figurestate.h"
 
 #include <QImage>
 

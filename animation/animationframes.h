@@ -1,7 +1,7 @@
 #pragma once
 
-#include "display/playschedule.h"
-#include "figure/figurestate.h"
+#include "model/figurestate.h"
+#include "model/playschedule.h"
 
 #include <QImage>
 #include <QRect>

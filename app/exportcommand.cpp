@@ -2,9 +2,9 @@
 
 #include "animation/animationexport.h"
 #include "app/mappedbitmap.h"
-#include "export/exportfile.h"
-#include "export/figurereader.h"
-#include "export/firmwaresketch.h"
+#include "figurefile/exportfile.h"
+#include "figurefile/figurereader.h"
+#include "firmware/firmwaresketch.h"
 
 #include <QCoreApplication>
 #include <QFile>

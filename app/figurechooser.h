@@ -1,6 +1,6 @@
 #pragma once
 
-#include "figure/namedfigure.h"
+#include "model/namedfigure.h"
 
 #include <QStringList>
 

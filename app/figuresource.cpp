@@ -1,7 +1,7 @@
 #include "app/figuresource.h"
 
 #include "app/figurechooser.h"
-#include "export/figurereader.h"
+#include "figurefile/figurereader.h"
 
 #include <QFile>
 #include <QMimeData>

@@ -30,7 +30,7 @@ int runWindow(int argc, char *argv[])
     commandLine.process(application);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     // Ties the window to the menu entry and its icon where the desktop asks by this name.
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.pinelume.Pinelume"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(PINELUME_APP_ID));
 
     TForm1 Form1;
     Form1.show();

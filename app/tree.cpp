@@ -17,14 +17,14 @@
 #include "display/figureplayer.h"
 #include "display/lamplayer.h"
 #include "display/ledtoggle.h"
-#include "display/playduration.h"
-#include "display/playschedule.h"
-#include "export/figurefile.h"
-#include "export/figureline.h"
-#include "export/figurename.h"
-#include "export/firmwaresketch.h"
-#include "figure/namedfigure.h"
-#include "figure/strtoint.h"
+#include "figurefile/figurefile.h"
+#include "figurefile/figureline.h"
+#include "figurefile/figurename.h"
+#include "firmware/firmwaresketch.h"
+#include "model/namedfigure.h"
+#include "model/playduration.h"
+#include "model/playschedule.h"
+#include "model/strtoint.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -17,7 +17,7 @@
 // calls it and shows the result. Every handler runs through runGuarded(), so an error ends in
 // the error box, never in Qt's event loop.
 
-#include "figure/figurestate.h"
+#include "model/figurestate.h"
 
 #include <QList>
 #include <QScrollArea>

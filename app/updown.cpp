@@ -1,6 +1,6 @@
 #include "app/updown.h"
 
-#include "figure/strtoint.h"
+#include "model/strtoint.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "display/lampsurface.h"
-#include "display/playschedule.h"
+#include "model/playschedule.h"
 
 #include <QObject>
 #include <QTimer>

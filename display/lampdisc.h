@@ -1,6 +1,6 @@
 #pragma once
 
-#include "figure/ledtable.h"
+#include "model/ledtable.h"
 
 #include <QImage>
 

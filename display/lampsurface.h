@@ -1,6 +1,6 @@
 #pragma once
 
-#include "figure/ledtable.h"
+#include "model/ledtable.h"
 
 // Something lamps can be drawn on: the lamp layer over the picture, or a recorder in tests.
 class LampSurface

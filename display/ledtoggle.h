@@ -1,7 +1,7 @@
 #pragma once
 
-#include "figure/figurestate.h"
-#include "figure/ledtable.h"
+#include "model/figurestate.h"
+#include "model/ledtable.h"
 
 // What one click of an LED's toggle button shows: the lamp and the glyph of its new state.
 struct LedToggle {

@@ -4,9 +4,9 @@
 
 #include "firmwarebuild.h"
 #include "firmwarecheck.h"
-#include "tests/namedfigures.h"
+#include "tests/support/namedfigures.h"
 
-#include "export/firmwaresketch.h"
+#include "firmware/firmwaresketch.h"
 
 #include <QCoreApplication>
 

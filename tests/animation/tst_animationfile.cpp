@@ -1,6 +1,6 @@
-#include "animationfixture.h"
-#include "export/exportfile.h"
-#include "filetree.h"
+#include "figurefile/exportfile.h"
+#include "tests/support/animationfixture.h"
+#include "tests/support/filetree.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
-#include "animationfixture.h"
 #include "app/picturebox.h"
 #include "display/lamplayer.h"
-#include "display/playschedule.h"
-#include "formfixture.h"
+#include "model/playschedule.h"
+#include "tests/support/animationfixture.h"
+#include "tests/support/formfixture.h"
 
 #include <QComboBox>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
-#include "decodedanimation.h"
-#include "filetree.h"
-#include "tests/displaylessrun.h"
+#include "tests/support/decodedanimation.h"
+#include "tests/support/displaylessrun.h"
+#include "tests/support/filetree.h"
 
 #include <QTemporaryDir>
 #include <QTest>

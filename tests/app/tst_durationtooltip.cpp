@@ -1,7 +1,7 @@
 #include "app/picturebox.h"
 #include "app/tree.h"
 #include "app/updown.h"
-#include "formfixture.h"
+#include "tests/support/formfixture.h"
 
 #include <QHelpEvent>
 #include <QPushButton>

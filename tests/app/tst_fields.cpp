@@ -2,7 +2,7 @@
 #include "app/speedbutton.h"
 #include "app/tree.h"
 #include "app/updown.h"
-#include "formfixture.h"
+#include "tests/support/formfixture.h"
 
 #include <QClipboard>
 #include <QLineEdit>

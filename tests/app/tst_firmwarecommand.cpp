@@ -1,5 +1,5 @@
-#include "filetree.h"
-#include "tests/displaylessrun.h"
+#include "tests/support/displaylessrun.h"
+#include "tests/support/filetree.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -4,7 +4,7 @@
 #include "app/tree.h"
 #include "display/lamplayer.h"
 #include "display/ledcolour.h"
-#include "formfixture.h"
+#include "tests/support/formfixture.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "app/picturebox.h"
 #include "app/tree.h"
-#include "formfixture.h"
+#include "tests/support/formfixture.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,8 +1,8 @@
 #include "app/speedbutton.h"
 #include "app/tree.h"
 #include "display/lamplayer.h"
-#include "formfixture.h"
-#include "lampgeometry.h"
+#include "tests/support/formfixture.h"
+#include "tests/support/lampgeometry.h"
 
 #include <QLineEdit>
 #include <QPushButton>

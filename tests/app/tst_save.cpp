@@ -1,5 +1,5 @@
 #include "app/tree.h"
-#include "formfixture.h"
+#include "tests/support/formfixture.h"
 
 #include <QDir>
 #include <QFile>

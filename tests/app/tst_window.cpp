@@ -3,7 +3,7 @@
 #include "app/tree.h"
 #include "app/updown.h"
 #include "display/lamplayer.h"
-#include "formfixture.h"
+#include "tests/support/formfixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,9 +2,9 @@
 // The point is the sanitizer build: any overflow or bad index here fails the run.
 
 #include "display/figureplayer.h"
-#include "display/playduration.h"
-#include "display/playschedule.h"
-#include "export/figureline.h"
+#include "figurefile/figureline.h"
+#include "model/playduration.h"
+#include "model/playschedule.h"
 
 #include <QEventLoop>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 #include "xsession.h"
 
 #include "display/ledcolour.h"
-#include "figure/ledtable.h"
+#include "model/ledtable.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "firmwarecheck.h"
 
-#include "display/figurelistschedule.h"
+#include "model/figurelistschedule.h"
 
 #include <cstdlib>
 #include <sstream>

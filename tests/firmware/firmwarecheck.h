@@ -2,7 +2,7 @@
 
 #include "avrsimulator.h"
 
-#include "figure/figurestate.h"
+#include "model/figurestate.h"
 
 #include <array>
 #include <cstdint>

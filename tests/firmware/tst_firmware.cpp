@@ -3,9 +3,9 @@
 
 #include "firmwarebuild.h"
 #include "firmwarecheck.h"
-#include "tests/namedfigures.h"
+#include "tests/support/namedfigures.h"
 
-#include "export/firmwaresketch.h"
+#include "firmware/firmwaresketch.h"
 
 #include <QTest>
 

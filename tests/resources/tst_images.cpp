@@ -1,5 +1,5 @@
 #include "display/ledcolour.h"
-#include "figure/ledtable.h"
+#include "model/ledtable.h"
 
 #include <QColor>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "xsession.h"
 
-#include "figure/ledtable.h"
+#include "model/ledtable.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
