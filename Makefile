@@ -59,14 +59,15 @@ build: deps $(BUILD)/CMakeCache.txt
 run: build
 	./$(BUILD)/app/pinelume
 
-# Every test twice: a normal build, then one with AddressSanitizer and UBSan.
+# Every test in a normal build, then the program's own tests again with AddressSanitizer and
+# UBSan (the sanitized build leaves out the package, format and simulator runs).
 test: test-deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPINELUME_SANITIZE=ON -DBUILD_TESTING=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ctest --output-on-failure
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The firmware benchmark runs the simulator harness of the tests, so the tests are configured in.
 bench: bench-deps build

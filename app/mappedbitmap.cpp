@@ -44,8 +44,19 @@ QImage imageOverBitmap(const uchar *data, qint64 size)
     return aligned;
 }
 
+// The pictures' resource is an object file of its own (see app/CMakeLists.txt).
+static void registerPictures()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(picture);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
 QImage mappedBitmap(const QString &resourcePath)
 {
+    registerPictures();
     const QResource resource(resourcePath);
     if (resource.compressionAlgorithm() == QResource::NoCompression) {
         const QImage image = imageOverBitmap(resource.data(), resource.size());
