@@ -22,6 +22,7 @@
 #include "figurefile/figurename.h"
 #include "firmware/firmwaresketch.h"
 #include "model/namedfigure.h"
+#include "model/pinelumeerror.h"
 #include "model/playduration.h"
 #include "model/playschedule.h"
 #include "model/strtoint.h"
@@ -552,7 +553,7 @@ void TForm1::copyFigureLine()
 {
     const std::string name = Nom->text().toStdString();
     if (const std::string problem = figureNameProblem(name); !problem.empty())
-        throw std::runtime_error("Cannot copy the figure line: " + problem);
+        throw PinelumeError(PinelumeError::Kind::Copy, "Cannot copy the figure line: " + problem);
     QGuiApplication::clipboard()->setText(QString::fromStdString(FigureCallLine(m_figure, name)));
 }
 

@@ -55,10 +55,10 @@ public:
 
     // Writes the figure's playback over the tree into `path` as an animation, the suffix
     // picking the format; what the user should know about the result goes to the notice box.
-    // Throws ExportError.
+    // Throws PinelumeError.
     void ExportAnimation(const QString &path);
     // Writes the program that plays the figure on the tree's board into `path`.
-    // Throws ExportError.
+    // Throws PinelumeError.
     void ExportFirmware(const QString &path);
 
     // Loads the figure from the file at `path`, asking which one when it holds several.
