@@ -1,3 +1,4 @@
+#include "app/figureactions.h"
 #include "app/guarded.h"
 #include "app/tree.h"
 #include "figurefile/writercalls.h"
@@ -151,8 +152,8 @@ void TestWriteErrors::eachErrnoReachesTheUserInWords()
     {
         const FailingCall failing(call, error);
         QTest::mouseClick(form->Save, Qt::LeftButton);
-        runGuarded([&] { form->ExportAnimation(animation); });
-        runGuarded([&] { form->ExportFirmware(firmware); });
+        runGuarded([&] { form->figureActions()->ExportAnimation(animation); });
+        runGuarded([&] { form->figureActions()->ExportFirmware(firmware); });
     }
 
     QCOMPARE(window.boxes(),
