@@ -1,10 +1,10 @@
 #include "animation/animationexport.h"
 
-#include "animation/animationerror.h"
 #include "animation/animationframes.h"
 #include "animation/gifencoder.h"
 #include "animation/webpencoder.h"
 #include "figurefile/exportfile.h"
+#include "model/pinelumeerror.h"
 
 #include <algorithm>
 #include <cctype>
@@ -33,22 +33,26 @@ Encoder encoderFor(const std::string &path)
         if (suffix == format.suffix)
             return format.encode;
     }
-    throw AnimationError("the file name must end in .webp or .gif");
+    throw PinelumeError(PinelumeError::Kind::Export, "the file name must end in .webp or .gif");
 }
 
 void checkPlaysSomething(const FigureState &figure, const AnimationFrames &frames)
 {
     if (figure.FrameCount <= 0) {
-        throw AnimationError("the figure plays nothing: its frame count is "
-                             + std::to_string(figure.FrameCount));
+        throw PinelumeError(PinelumeError::Kind::Export,
+                            "the figure plays nothing: its frame count is "
+                                    + std::to_string(figure.FrameCount));
     }
     if (frames.count() == 0)
-        throw AnimationError(
+        throw PinelumeError(
+                PinelumeError::Kind::Export,
                 "the figure plays nothing: no step of its blink order holds an LED (0 to 7)");
     if (frames.count() > MaxAnimationFrames) {
-        throw AnimationError("the figure makes " + std::to_string(frames.count())
-                             + " animation frames, more than the "
-                             + std::to_string(MaxAnimationFrames) + " an animation may have");
+        throw PinelumeError(PinelumeError::Kind::Export,
+                            "the figure makes " + std::to_string(frames.count())
+                                    + " animation frames, more than the "
+                                    + std::to_string(MaxAnimationFrames)
+                                    + " an animation may have");
     }
 }
 
@@ -63,8 +67,8 @@ std::vector<std::string> exportAnimation(const FigureState &figure, const QImage
         const AnimationFrames frames(figure, picture);
         checkPlaysSomething(figure, frames);
         animation = encode(frames);
-    } catch (const AnimationError &error) {
-        throw ExportError("Cannot export " + path + ": " + error.what());
+    } catch (const PinelumeError &error) {
+        throw error.prefixed("Cannot export " + path + ": ");
     }
     WriteExportFile(path, animation.bytes);
 

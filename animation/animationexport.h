@@ -15,7 +15,8 @@ inline constexpr std::int64_t MaxAnimationFrames = 100'000;
 // loops forever: an animated lossless WebP for a name ending in ".webp", a GIF for ".gif".
 // The file is written all or nothing, only once the whole animation is made. Returns what the
 // user should know about the result, each naming the file; empty when nothing is amiss.
-// Throws ExportError, naming the file: for another suffix, a figure that plays nothing or has
-// more than MaxAnimationFrames frames, one the format cannot hold, or a failed write.
+// Throws PinelumeError naming the file: Export for another suffix, a figure that plays nothing
+// or has more than MaxAnimationFrames frames, or one the format cannot hold; Write for a failed
+// write.
 std::vector<std::string> exportAnimation(const FigureState &figure, const QImage &picture,
                                          const std::string &path);

@@ -1,6 +1,6 @@
 #include "animation/gifclock.h"
 
-#include "animation/animationerror.h"
+#include "model/pinelumeerror.h"
 
 #include <string>
 
@@ -13,8 +13,10 @@ int GifClock::delayOf(std::int64_t startMs, std::int64_t durationMs)
         m_fellBehind = true;
     }
     if (delay > LongestDelayCs) {
-        throw AnimationError("a frame lasts " + std::to_string(durationMs) + " ms, longer than the "
-                             + std::to_string(LongestDelayCs * 10) + " ms a GIF frame can last");
+        throw PinelumeError(PinelumeError::Kind::Export,
+                            "a frame lasts " + std::to_string(durationMs) + " ms, longer than the "
+                                    + std::to_string(LongestDelayCs * 10)
+                                    + " ms a GIF frame can last");
     }
     m_shownCs += delay;
     return int(delay);

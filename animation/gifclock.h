@@ -14,7 +14,7 @@ public:
     static constexpr int LongestDelayCs = 0xffff;
 
     // The delay of the next frame, which starts `startMs` after the animation starts. Throws
-    // AnimationError for a frame longer than a GIF can hold.
+    // PinelumeError (Export) for a frame longer than a GIF can hold.
     int delayOf(std::int64_t startMs, std::int64_t durationMs);
 
     // True once a frame had to be made longer than it is.

@@ -1,11 +1,11 @@
 #include "animation/gifencoder.h"
 
-#include "animation/animationerror.h"
 #include "animation/animationframes.h"
 #include "animation/gifclock.h"
 #include "animation/gifframes.h"
 #include "animation/gifpalette.h"
 #include "animation/gifwriter.h"
+#include "model/pinelumeerror.h"
 
 #include <algorithm>
 

@@ -7,5 +7,5 @@ class AnimationFrames;
 // The frames as an animated GIF that loops forever, with one global palette: the picture
 // reduced to 256 colours, black and every lamp colour exact. After the first frame each frame
 // holds only its lamp square, the pixels it leaves as they were marked transparent.
-// Throws AnimationError.
+// Throws PinelumeError (Export).
 EncodedAnimation encodeGif(const AnimationFrames &frames);

@@ -1,7 +1,7 @@
 #include "animation/gifwriter.h"
 
-#include "animation/animationerror.h"
 #include "animation/gifpalette.h"
+#include "model/pinelumeerror.h"
 
 namespace {
 
@@ -19,8 +19,8 @@ struct ColourMapFree {
 [[noreturn]] void fail(int error)
 {
     const char *reason = GifErrorString(error);
-    throw AnimationError(std::string("the GIF could not be made: ")
-                         + (reason ? reason : "unknown error"));
+    throw PinelumeError(PinelumeError::Kind::Export, std::string("the GIF could not be made: ")
+                                                             + (reason ? reason : "unknown error"));
 }
 
 } // namespace
@@ -39,7 +39,7 @@ GifWriter::GifWriter(QSize size, const GifPalette &palette)
         fail(error);
     std::unique_ptr<ColorMapObject, ColourMapFree> map(GifMakeMapObject(GifPalette::Size, nullptr));
     if (!map)
-        throw AnimationError("out of memory for the GIF palette");
+        throw PinelumeError(PinelumeError::Kind::Export, "out of memory for the GIF palette");
     for (int i = 0; i < GifPalette::Size; ++i) {
         const QRgb colour = palette.colours()[std::size_t(i)];
         map->Colors[i] = { GifByteType(qRed(colour)), GifByteType(qGreen(colour)),

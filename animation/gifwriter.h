@@ -11,7 +11,7 @@
 
 class GifPalette;
 
-// Writes one GIF into memory through giflib, turning its failures into AnimationError.
+// Writes one GIF into memory through giflib, turning its failures into PinelumeError (Export).
 class GifWriter
 {
 public:

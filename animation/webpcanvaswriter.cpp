@@ -1,6 +1,6 @@
 #include "animation/webpcanvaswriter.h"
 
-#include "animation/animationerror.h"
+#include "model/pinelumeerror.h"
 
 #include <vector>
 
@@ -22,7 +22,8 @@ constexpr char IsAnimation = 0x2;
 
 [[noreturn]] void unexpectedLayout()
 {
-    throw AnimationError("the WebP encoder wrote a file of an unexpected layout");
+    throw PinelumeError(PinelumeError::Kind::Export,
+                        "the WebP encoder wrote a file of an unexpected layout");
 }
 
 std::uint32_t readLittleEndian(std::string_view bytes, std::size_t at, int length)

@@ -14,7 +14,8 @@
 // The container is a RIFF file of chunks, each a FourCC, a little-endian 32-bit size and the
 // payload, padded to an even length. An animation holds VP8X (its canvas), ANIM (background and
 // loops), then one ANMF per frame: its place and size, its duration and flags, then the
-// frame's own image chunks. Throws AnimationError for pieces not laid out as libwebp writes them.
+// frame's own image chunks. Throws PinelumeError (Export) for pieces not laid out as libwebp writes
+// them.
 class WebPCanvasWriter
 {
 public:

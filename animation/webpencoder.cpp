@@ -1,8 +1,8 @@
 #include "animation/webpencoder.h"
 
-#include "animation/animationerror.h"
 #include "animation/animationframes.h"
 #include "animation/webpcanvaswriter.h"
+#include "model/pinelumeerror.h"
 
 #include <webp/encode.h>
 #include <webp/mux.h>
@@ -57,7 +57,8 @@ WebPConfig losslessConfig()
 {
     WebPConfig config;
     if (!WebPConfigInit(&config) || !WebPConfigLosslessPreset(&config, 0))
-        throw AnimationError("the WebP library does not match the one Pinelume was built with");
+        throw PinelumeError(PinelumeError::Kind::Export,
+                            "the WebP library does not match the one Pinelume was built with");
     return config;
 }
 
@@ -71,23 +72,27 @@ void encodeWhole(QImage &frame, const WebPConfig &config, WebPBytes &into)
     const bool encoded = WebPEncode(&config, &picture);
     into.data = { writer.mem, writer.size }; // freed with `into` even on failure
     if (!encoded)
-        throw AnimationError("the WebP could not be made: error "
-                             + std::to_string(picture.error_code));
+        throw PinelumeError(PinelumeError::Kind::Export,
+                            "the WebP could not be made: error "
+                                    + std::to_string(picture.error_code));
 }
 
 void checkDuration(std::int64_t durationMs)
 {
     if (durationMs > LongestDurationMs) {
-        throw AnimationError("a frame lasts " + std::to_string(durationMs) + " ms, longer than the "
-                             + std::to_string(LongestDurationMs) + " ms a WebP frame can last");
+        throw PinelumeError(PinelumeError::Kind::Export,
+                            "a frame lasts " + std::to_string(durationMs) + " ms, longer than the "
+                                    + std::to_string(LongestDurationMs)
+                                    + " ms a WebP frame can last");
     }
 }
 
 [[noreturn]] void encoderFailed(WebPAnimEncoder *encoder)
 {
     const char *reason = WebPAnimEncoderGetError(encoder);
-    throw AnimationError(std::string("the WebP could not be made: ")
-                         + (reason && *reason ? reason : "out of memory"));
+    throw PinelumeError(PinelumeError::Kind::Export,
+                        std::string("the WebP could not be made: ")
+                                + (reason && *reason ? reason : "out of memory"));
 }
 
 // libwebp counts time in an int and lets it wrap, so only each frame's length matters.
@@ -107,11 +112,12 @@ void encodeLampRun(const AnimationFrames &frames, std::int64_t from, std::int64_
 {
     WebPAnimEncoderOptions options;
     if (!WebPAnimEncoderOptionsInit(&options))
-        throw AnimationError("the WebP library does not match the one Pinelume was built with");
+        throw PinelumeError(PinelumeError::Kind::Export,
+                            "the WebP library does not match the one Pinelume was built with");
     std::unique_ptr<WebPAnimEncoder, EncoderDelete> encoder(
             WebPAnimEncoderNew(area.width(), area.height(), &options));
     if (!encoder)
-        throw AnimationError("out of memory for the WebP encoder");
+        throw PinelumeError(PinelumeError::Kind::Export, "out of memory for the WebP encoder");
 
     WebPPicture picture = pictureOf(canvas, area);
     for (std::int64_t frame = from - 1; frame < to; ++frame) {

@@ -1,8 +1,9 @@
 #include "app/commandline.h"
 
+#include "app/stderrreporter.h"
+
 #include <QCoreApplication>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -60,7 +61,7 @@ void CommandLine::setApplicationIdentity()
 
 static void failWith(const char *message)
 {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), message);
+    StderrReporter::report(message);
     std::exit(EXIT_FAILURE);
 }
 

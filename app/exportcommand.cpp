@@ -2,25 +2,18 @@
 
 #include "animation/animationexport.h"
 #include "app/mappedbitmap.h"
-#include "figurefile/exportfile.h"
+#include "app/stderrreporter.h"
 #include "figurefile/figurereader.h"
 #include "firmware/firmwaresketch.h"
+#include "model/pinelumeerror.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
-
-void printMessage(const std::string &message)
-{
-    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
-                 message.c_str());
-}
 
 // A file of several figures names them all: the window would let the user choose, a command
 // cannot guess.
@@ -38,11 +31,8 @@ template<typename Export> int reportingFailures(Export &&exportFiles)
 {
     try {
         exportFiles();
-    } catch (const FigureReadError &error) {
-        printMessage(error.what());
-        return EXIT_FAILURE;
-    } catch (const ExportError &error) {
-        printMessage(error.what());
+    } catch (const PinelumeError &error) {
+        StderrReporter::report(error.what());
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;
@@ -53,26 +43,27 @@ template<typename Export> int reportingFailures(Export &&exportFiles)
 int runExportCommand(const QString &animationPath, const QString &figureFile)
 {
     if (figureFile.isEmpty()) {
-        printMessage("--export needs the FIGURE_FILE to export");
+        StderrReporter::report("--export needs the FIGURE_FILE to export");
         return EXIT_FAILURE;
     }
     return reportingFailures([&] {
         const std::string figurePath = QFile::encodeName(figureFile).toStdString();
         const std::vector<NamedFigure> figures = ReadFigureFile(figurePath);
         if (figures.size() != 1)
-            throw ExportError(severalFiguresMessage(figurePath, figures));
+            throw PinelumeError(PinelumeError::Kind::Export,
+                                severalFiguresMessage(figurePath, figures));
         const std::vector<std::string> warnings = exportAnimation(
                 figures.front().figure, mappedBitmap(QStringLiteral(":/tree.bmp")),
                 QFile::encodeName(animationPath).toStdString());
         for (const std::string &warning : warnings)
-            printMessage(warning);
+            StderrReporter::report(warning);
     });
 }
 
 int runFirmwareCommand(const QString &programPath, const QStringList &figureFiles)
 {
     if (figureFiles.isEmpty()) {
-        printMessage("--export-firmware needs at least one FIGURE_FILE to export");
+        StderrReporter::report("--export-firmware needs at least one FIGURE_FILE to export");
         return EXIT_FAILURE;
     }
     return reportingFailures([&] {

@@ -14,7 +14,7 @@ class QWidget;
 // Where a figure comes into the window from: a file, or what is dropped or pasted.
 // Each way reads every figure its source holds and, when there are several, lets the user
 // choose one (see FigureChooser); nothing comes back when the user cancels. Each throws
-// FigureReadError with the message for the error box.
+// PinelumeError (Read) with the message for the error box.
 
 // What a drop or the clipboard offers, copied out of its QMimeData, which a drop keeps only
 // while its event lasts.

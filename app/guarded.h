@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/errorbox.h"
+#include "model/originalmessages.h"
 
 #include <exception>
 
@@ -14,6 +15,7 @@ template<typename Handler> void runGuarded(Handler &&handler) noexcept
     } catch (const std::exception &error) {
         ErrorBox::show(QString::fromUtf8(error.what()));
     } catch (...) {
-        ErrorBox::show(QStringLiteral("Erreur inconnue"));
+        ErrorBox::show(QString::fromUtf8(OriginalMessages::UnknownError.data(),
+                                         qsizetype(OriginalMessages::UnknownError.size())));
     }
 }

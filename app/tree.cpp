@@ -1,14 +1,9 @@
 #include "app/tree.h"
 
-#include "animation/animationexport.h"
-#include "app/animationfiledialog.h"
-#include "app/figuredropfilter.h"
+#include "app/figureactions.h"
 #include "app/figuresource.h"
-#include "app/firmwarefiledialog.h"
 #include "app/guarded.h"
 #include "app/imagelist.h"
-#include "app/mappedbitmap.h"
-#include "app/noticebox.h"
 #include "app/picturebox.h"
 #include "app/pictureforratio.h"
 #include "app/playbackinputguard.h"
@@ -18,27 +13,18 @@
 #include "display/lamplayer.h"
 #include "display/ledtoggle.h"
 #include "figurefile/figurefile.h"
-#include "figurefile/figureline.h"
-#include "figurefile/figurename.h"
-#include "firmware/firmwaresketch.h"
 #include "model/namedfigure.h"
 #include "model/playduration.h"
 #include "model/playschedule.h"
 #include "model/strtoint.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFile>
-#include <QFileDialog>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextEdit>
-#include <QTimer>
 
 namespace {
 
@@ -140,16 +126,6 @@ QPushButton *makeButton(QWidget *parent, const QString &name, const QRect &bound
     return button;
 }
 
-// The wait cursor while a long job runs, put back however the job ends.
-class BusyCursor
-{
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
-
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
@@ -172,8 +148,6 @@ TForm1::TForm1(QWidget *parent)
     connect(m_player, &FigurePlayer::finished, m_inputGuard, &PlaybackInputGuard::remove);
     bindHandlers();
     createPictureActions();
-    new FigureDropFilter(
-            widget(), [this](const FigureOffer &offer) { takeDroppedFigure(offer); }, this);
     showPlayDuration();
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &TForm1::forgetHiddenLamps);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TForm1::forgetHiddenLamps);
@@ -464,17 +438,7 @@ void TForm1::createPictureActions()
         runGuarded([this, position] { showPictureMenu(position); });
     });
 
-    addPictureAction(QStringLiteral("Open\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O),
-                     [this] { openFigureDialog(); });
-    addPictureAction(QStringLiteral("Paste figure"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V),
-                     [this] { pasteFigure(); });
-    addPictureAction(QStringLiteral("Copy figure line"),
-                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] { copyFigureLine(); });
-    addPictureAction(QStringLiteral("Export animation\u2026"), QKeySequence(Qt::CTRL | Qt::Key_E),
-                     [this] { ExportAnimationClick(); });
-    addPictureAction(QStringLiteral("Export firmware\u2026"),
-                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
-                     [this] { ExportFirmwareClick(); });
+    m_figureActions = new FigureActions(*this);
 }
 
 QAction *TForm1::addPictureAction(const QString &text, const QKeySequence &shortcut,
@@ -526,49 +490,6 @@ void TForm1::loadFigure(const NamedFigure &named)
     Nom->setText(QString::fromStdString(named.name));
 }
 
-void TForm1::openFigureDialog()
-{
-    const QString path
-            = QFileDialog::getOpenFileName(this, QStringLiteral("Open figure"), QDir::currentPath(),
-                                           QStringLiteral("Figure files (*.txt);;All files (*)"));
-    if (path.isEmpty())
-        return;
-    if (const std::optional<NamedFigure> figure = figureFromFile(this, path))
-        loadFigure(*figure);
-}
-
-void TForm1::pasteFigure()
-{
-    const FigureOffer offer = FigureOffer::of(QGuiApplication::clipboard()->mimeData());
-    if (const std::optional<NamedFigure> figure
-        = figureFromOffer(this, offer, QStringLiteral("The clipboard")))
-        loadFigure(*figure);
-}
-
-// The line Save would write, without its line end, so it pastes into the middle of a program.
-// The line goes into the user's program as it is, so a name that could break out of its
-// comment is refused as Save refuses it.
-void TForm1::copyFigureLine()
-{
-    const std::string name = Nom->text().toStdString();
-    if (const std::string problem = figureNameProblem(name); !problem.empty())
-        throw std::runtime_error("Cannot copy the figure line: " + problem);
-    QGuiApplication::clipboard()->setText(QString::fromStdString(FigureCallLine(m_figure, name)));
-}
-
-// Loaded once the drop has ended: a drop source may give up on a drop that is not answered
-// while the chooser or the error box waits for the user.
-void TForm1::takeDroppedFigure(const FigureOffer &offer)
-{
-    QTimer::singleShot(0, this, [this, offer] {
-        runGuarded([this, &offer] {
-            if (const std::optional<NamedFigure> figure
-                = figureFromOffer(this, offer, QStringLiteral("The dropped text")))
-                loadFigure(*figure);
-        });
-    });
-}
-
 void TForm1::showPlayDuration()
 {
     Test->setToolTip(QString::fromStdString(playDurationText(m_figure)));
@@ -577,41 +498,6 @@ void TForm1::showPlayDuration()
 std::array<QLineEdit *, 8> TForm1::blinkOrderFields() const
 {
     return { BL1, BL2, BL3, BL4, BL5, BL6, BL7, BL8 };
-}
-
-// Sharing the playback
-
-void TForm1::ExportAnimationClick()
-{
-    const QString path = askAnimationPath(this);
-    if (!path.isEmpty())
-        ExportAnimation(path);
-}
-
-void TForm1::ExportAnimation(const QString &path)
-{
-    std::vector<std::string> warnings;
-    {
-        const BusyCursor busy;
-        // The picture as drawn, without the lines clicks put on the window's copy.
-        warnings = exportAnimation(m_figure, mappedBitmap(QStringLiteral(":/tree.bmp")),
-                                   QFile::encodeName(path).toStdString());
-    }
-    for (const std::string &warning : warnings)
-        NoticeBox::show(QString::fromStdString(warning));
-}
-
-void TForm1::ExportFirmwareClick()
-{
-    const QString path = askFirmwarePath(this, Nom->text());
-    if (!path.isEmpty())
-        ExportFirmware(path);
-}
-
-void TForm1::ExportFirmware(const QString &path)
-{
-    exportFirmware({ NamedFigure { m_figure, Nom->text().toStdString() } },
-                   QFile::encodeName(path).toStdString());
 }
 
 // Lamps that leave the visible area are gone, as if the window had repainted there.

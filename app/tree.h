@@ -11,8 +11,9 @@
 //  - "Save" writes the figure as one line of source into NAME.txt.
 // A saved figure comes back through the same fields: opened, dropped or pasted, its numbers are
 // set as the fields' texts, so the change handlers store them as if typed. Those ways in, and
-// copying the figure's line, are actions of the picture's context menu with window-wide
-// shortcuts; later features add theirs with addPictureAction().
+// the ways out (copying the figure's line, the exports), are FigureActions: actions of the
+// picture's context menu with window-wide shortcuts; later features add theirs with
+// addPictureAction().
 // The figure logic lives in the model library; each handler here only reads the controls,
 // calls it and shows the result. Every handler runs through runGuarded(), so an error ends in
 // the error box, never in Qt's event loop.
@@ -26,9 +27,9 @@
 #include <functional>
 #include <memory>
 
+class FigureActions;
 class FigurePlayer;
 class ImageList;
-struct FigureOffer;
 struct NamedFigure;
 class LampLayer;
 class PictureBox;
@@ -53,13 +54,8 @@ public:
     const FigureState &figure() const { return m_figure; }
     bool isPlaying() const;
 
-    // Writes the figure's playback over the tree into `path` as an animation, the suffix
-    // picking the format; what the user should know about the result goes to the notice box.
-    // Throws ExportError.
-    void ExportAnimation(const QString &path);
-    // Writes the program that plays the figure on the tree's board into `path`.
-    // Throws ExportError.
-    void ExportFirmware(const QString &path);
+    // Opening, pasting, dropping, copying and exporting figures.
+    FigureActions *figureActions() const { return m_figureActions; }
 
     // Loads the figure from the file at `path`, asking which one when it holds several.
     // A failure shows the error box and changes nothing.
@@ -140,16 +136,10 @@ private:
     void stopPlayback();
     void SaveClick();
     void SaveFigure(const QString &name);
-    void ExportAnimationClick();
-    void ExportFirmwareClick();
 
     // Figures coming in and going out
     void createPictureActions();
     void showPictureMenu(QPoint position);
-    void openFigureDialog();
-    void pasteFigure();
-    void copyFigureLine();
-    void takeDroppedFigure(const FigureOffer &offer);
     void showPlayDuration();
     std::array<QLineEdit *, 8> blinkOrderFields() const;
 
@@ -160,4 +150,5 @@ private:
     PlaybackInputGuard *m_inputGuard;
     QList<QAction *> m_pictureActions;
     QMenu *m_pictureMenu = nullptr;
+    FigureActions *m_figureActions = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "app/updown.h"
 
+#include "model/pinelumeerror.h"
 #include "model/strtoint.h"
 
 #include <QKeyEvent>
@@ -58,7 +59,7 @@ int UpDown::buddyNumber() const
         return m_position;
     try {
         return StrToInt(m_buddy->text().toStdString());
-    } catch (const ConversionError &) {
+    } catch (const PinelumeError &) {
         return m_position; // text the buddy would reject: go on from where we were
     }
 }

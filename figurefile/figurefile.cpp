@@ -6,6 +6,8 @@
 #include "figurefile/savetarget.h"
 #include "figurefile/scratchfile.h"
 #include "figurefile/uniquefd.h"
+#include "figurefile/writefailure.h"
+#include "model/originalmessages.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,14 +31,16 @@ std::optional<struct stat> replacedFile(const std::string &target)
     if (::lstat(target.c_str(), &info) != 0) {
         if (errno == ENOENT)
             return std::nullopt;
-        throw FileError::fromErrno(errno);
+        throw writeFailure(errno);
     }
     // A folder, pipe or device is never overwritten by a figure.
     if (!S_ISREG(info.st_mode))
-        throw FileError(FileErrorCode::AccessDenied);
+        throw writeRefusal(SaveCode::AccessDenied);
     // rename() replaces read-only files too, and root passes access(), so the bits decide as well.
-    if (::access(target.c_str(), W_OK) != 0 || (info.st_mode & 0222) == 0)
-        throw FileError(FileErrorCode::AccessDenied);
+    if ((info.st_mode & 0222) == 0)
+        throw writeRefusal(SaveCode::AccessDenied);
+    if (::access(target.c_str(), W_OK) != 0)
+        throw writeRefusal(SaveCode::AccessDenied, errno);
     return info;
 }
 
@@ -51,12 +55,11 @@ void syncFolderOf(const std::string &target)
         ::fsync(fd.get());
 }
 
-} // namespace
-
-void WriteFigureFile(const std::string &fileName, std::string_view contents)
+// Every step throws a Write error with the reason alone; the file's name is added once, here.
+void replaceFile(const std::string &fileName, std::string_view contents)
 {
     if (!isPossibleFileName(fileName))
-        throw FileError(FileErrorCode::BadFileName);
+        throw writeRefusal(SaveCode::BadFileName);
 
     const std::string target = resolvedSaveTarget(fileName);
     const std::optional<struct stat> replaced = replacedFile(target);
@@ -71,9 +74,28 @@ void WriteFigureFile(const std::string &fileName, std::string_view contents)
     syncFolderOf(target);
 }
 
+} // namespace
+
+void WriteFigureFile(const std::string &fileName, std::string_view contents)
+{
+    try {
+        replaceFile(fileName, contents);
+    } catch (const PinelumeError &error) {
+        throw error.prefixed("Cannot write " + fileName + ": ");
+    }
+}
+
 void SaveFigureFile(const FigureState &figure, const std::string &name)
 {
-    if (!isValidFigureName(name))
-        throw FileError(FileErrorCode::BadFileName);
-    WriteFigureFile(name + ".txt", FigureLine(figure, name));
+    if (const std::string problem = figureNameProblem(name); !problem.empty()) {
+        throw PinelumeError(PinelumeError::Kind::Save, "Cannot save the figure: " + problem, 0,
+                            SaveCode::BadFileName);
+    }
+    try {
+        WriteFigureFile(name + ".txt", FigureLine(figure, name));
+    } catch (const PinelumeError &error) {
+        // Save speaks the original program's words.
+        throw PinelumeError(PinelumeError::Kind::Save, error.text(), error.systemError(),
+                            error.saveCode());
+    }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "figurefile/fileerror.h"
+#include "model/pinelumeerror.h"
 
 #include <string>
 #include <string_view>
@@ -11,9 +11,10 @@ struct FigureState;
 // beside it first, so a failure (a full disk, say) leaves an older file exactly as it was.
 // A replaced file keeps its permission bits and, where allowed, its owner; a symbolic link
 // keeps pointing at the replaced file. A file without write permission is refused even for
-// root. Throws FileError.
+// root. Throws PinelumeError (Write), "Cannot write FILENAME: " and the reason in English.
 void WriteFigureFile(const std::string &fileName, std::string_view contents);
 
 // "Save": the figure's line into NAME.txt, the name used as typed, path and all. A name that
-// could not stay inside the line's comment is refused before any file is touched.
+// could not stay inside the line's comment is refused before any file is touched. Throws
+// PinelumeError (Save), shown in the original program's words.
 void SaveFigureFile(const FigureState &figure, const std::string &name);

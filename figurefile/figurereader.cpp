@@ -165,9 +165,9 @@ public:
         : m_where(std::string(source) + ", line " + std::to_string(line) + ": ")
     {
     }
-    FigureReadError operator()(std::string_view what) const
+    PinelumeError operator()(std::string_view what) const
     {
-        return FigureReadError(m_where + std::string(what));
+        return PinelumeError(PinelumeError::Kind::Read, m_where + std::string(what));
     }
 
 private:
@@ -197,16 +197,18 @@ NamedFigure figureOf(const ScannedLine &scanned, const LineError &error)
     return named;
 }
 
-FigureReadError cannotRead(const std::string &path, int error)
+PinelumeError cannotRead(const std::string &path, int error)
 {
-    return FigureReadError("Cannot read " + path + ": " + systemReason(error));
+    return PinelumeError(PinelumeError::Kind::Read,
+                         "Cannot read " + path + ": " + systemReason(error), error);
 }
 
-FigureReadError tooLarge(const std::string &path)
+PinelumeError tooLarge(const std::string &path)
 {
-    return FigureReadError(path + " is larger than "
-                           + std::to_string(MaxFigureFileBytes / (1024 * 1024))
-                           + " MiB, too large for a figure file");
+    return PinelumeError(PinelumeError::Kind::Read,
+                         path + " is larger than "
+                                 + std::to_string(MaxFigureFileBytes / (1024 * 1024))
+                                 + " MiB, too large for a figure file");
 }
 
 std::string readWholeFile(const std::string &path)
@@ -284,7 +286,7 @@ std::vector<NamedFigure> ReadFigureText(std::string_view text, std::string_view 
         std::string message = std::string(source) + " holds no figure line";
         if (firstNearMiss)
             message += " (" + *firstNearMiss + ")";
-        throw FigureReadError(message);
+        throw PinelumeError(PinelumeError::Kind::Read, message);
     }
     return figures;
 }

@@ -1,7 +1,7 @@
 #include "figurefile/savetarget.h"
 
-#include "figurefile/fileerror.h"
 #include "figurefile/filepath.h"
+#include "figurefile/writefailure.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,7 +20,7 @@ std::string readLink(const std::string &link)
     for (;;) {
         const ssize_t length = ::readlink(link.c_str(), text.data(), text.size());
         if (length < 0)
-            throw FileError::fromErrno(errno);
+            throw writeFailure(errno);
         if (std::size_t(length) < text.size())
             return std::string(text.data(), std::size_t(length));
         text.resize(text.size() * 2); // a full buffer may have cut the link short
@@ -37,12 +37,12 @@ std::string resolvedSaveTarget(const std::string &fileName)
         if (::lstat(path.c_str(), &info) != 0) {
             if (errno == ENOENT) // a new file, or a link to one; a missing folder shows up later
                 return path;
-            throw FileError::fromErrno(errno);
+            throw writeFailure(errno);
         }
         if (!S_ISLNK(info.st_mode))
             return path;
         const std::string linkText = readLink(path);
         path = linkText.starts_with('/') ? linkText : std::string(folderPrefix(path)) + linkText;
     }
-    throw FileError::fromErrno(ELOOP);
+    throw writeFailure(ELOOP);
 }

@@ -4,5 +4,5 @@
 
 // The file a save to fileName really replaces: fileName itself, or the file its symbolic
 // links lead to, so that the links survive the save. That file need not exist yet.
-// Throws FileError when the path cannot be looked at or the links go round in circles.
+// Throws PinelumeError (Write) when the path cannot be looked at or the links go round in circles.
 std::string resolvedSaveTarget(const std::string &fileName);

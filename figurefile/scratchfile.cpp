@@ -1,7 +1,8 @@
 #include "figurefile/scratchfile.h"
 
-#include "figurefile/fileerror.h"
 #include "figurefile/filepath.h"
+#include "figurefile/writefailure.h"
+#include "figurefile/writercalls.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,15 +48,16 @@ int openScratchBeside(std::string_view target, std::string &path)
                              + std::string(shortenedForScratch(lastPathComponent(target))) + '.';
     for (int attempt = 0; attempt < CreateAttempts; ++attempt) {
         std::string candidate = stem + randomSuffix();
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = writerCalls().open(candidate.c_str(),
+                                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             path = std::move(candidate);
             return fd;
         }
         if (errno != EEXIST)
-            throw FileError::fromErrno(errno);
+            throw writeFailure(errno);
     }
-    throw FileError::fromErrno(EEXIST);
+    throw writeFailure(EEXIST);
 }
 
 } // namespace
@@ -74,14 +76,14 @@ ScratchFile::~ScratchFile()
 void ScratchFile::write(std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(m_fd.get(), bytes.data(), bytes.size());
+        const ssize_t written = writerCalls().write(m_fd.get(), bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            throw FileError::fromErrno(errno);
+            throw writeFailure(errno);
         }
         if (written == 0) // no progress and no error: give up rather than spin
-            throw FileError::fromErrno(EIO);
+            throw writeFailure(EIO);
         bytes.remove_prefix(std::size_t(written));
     }
 }
@@ -90,7 +92,7 @@ void ScratchFile::takeOwnerAndMode(const struct stat &replaced)
 {
     struct stat own;
     if (::fstat(m_fd.get(), &own) != 0)
-        throw FileError::fromErrno(errno);
+        throw writeFailure(errno);
     if (own.st_uid != replaced.st_uid || own.st_gid != replaced.st_gid) {
         // Only root may give a file away; everyone else saves the figure under their own name.
         if (::fchown(m_fd.get(), replaced.st_uid, replaced.st_gid) != 0) { }
@@ -98,21 +100,21 @@ void ScratchFile::takeOwnerAndMode(const struct stat &replaced)
     // After the owner: a change of owner clears the set-user-ID bits.
     const mode_t wanted = replaced.st_mode & 07777;
     if ((own.st_mode & 07777) != wanted && ::fchmod(m_fd.get(), wanted) != 0)
-        throw FileError::fromErrno(errno);
+        throw writeFailure(errno);
 }
 
 void ScratchFile::syncAndClose()
 {
-    if (::fsync(m_fd.get()) != 0)
-        throw FileError::fromErrno(errno);
+    if (writerCalls().fsync(m_fd.get()) != 0)
+        throw writeFailure(errno);
     // Some file systems report a failed write only here; the descriptor is gone either way.
-    if (::close(m_fd.release()) != 0)
-        throw FileError::fromErrno(errno);
+    if (writerCalls().close(m_fd.release()) != 0)
+        throw writeFailure(errno);
 }
 
 void ScratchFile::replace(const std::string &target)
 {
-    if (::rename(m_path.c_str(), target.c_str()) != 0)
-        throw FileError::fromErrno(errno);
+    if (writerCalls().rename(m_path.c_str(), target.c_str()) != 0)
+        throw writeFailure(errno);
     m_path.clear();
 }

@@ -14,13 +14,13 @@ class ScratchFile
 {
 public:
     // Created with mode 0666 so the umask and the folder's default ACL apply as to any new file.
-    // Throws FileError.
+    // Throws PinelumeError (Write).
     explicit ScratchFile(std::string_view target);
     ~ScratchFile();
     ScratchFile(const ScratchFile &) = delete;
     ScratchFile &operator=(const ScratchFile &) = delete;
 
-    // Each step throws FileError when the system reports a failure.
+    // Each step throws PinelumeError (Write) when the system reports a failure.
     void takeOwnerAndMode(const struct stat &replaced);
     void write(std::string_view bytes);
     void syncAndClose();

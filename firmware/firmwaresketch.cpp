@@ -3,6 +3,7 @@
 #include "figurefile/exportfile.h"
 #include "figurefile/figureline.h"
 #include "figurefile/figurename.h"
+#include "model/pinelumeerror.h"
 #include "model/playschedule.h"
 
 #include <cstdio>
@@ -232,8 +233,9 @@ std::string firmwareSketch(const std::vector<NamedFigure> &figures)
         const NamedFigure &figure = figures[i];
         const std::string problem = figureNameProblem(figure.name);
         if (!problem.empty())
-            throw ExportError("Cannot export figure " + figureLabel(i, figure.name)
-                              + " into the program: " + problem + ".");
+            throw PinelumeError(PinelumeError::Kind::Export,
+                                "Cannot export figure " + figureLabel(i, figure.name)
+                                        + " into the program: " + problem + ".");
         sketch += Indent;
         if (playsNothing(figure.figure))
             sketch += "// ";

@@ -12,9 +12,11 @@
 // plays nothing stays in the file as a comment. Its pins and their polarity are settings at
 // the top of the file.
 
-// The text of NAME.ino. Throws ExportError naming the first figure whose name cannot go in.
+// The text of NAME.ino. Throws PinelumeError (Export) naming the first
+// figure whose name cannot go in.
 std::string firmwareSketch(const std::vector<NamedFigure> &figures);
 
 // Writes the program for the figures into `path`, all or nothing as Save does. Needs no
-// compiler. Throws ExportError with an English message naming what went wrong.
+// compiler. Throws PinelumeError (Export, or Write for a failed write) with
+// an English message naming what went wrong.
 void exportFirmware(const std::vector<NamedFigure> &figures, const std::string &path);

@@ -1,23 +1,13 @@
 #include "model/strtoint.h"
 
-#include <string>
+#include "model/pinelumeerror.h"
 
 namespace {
-
-std::string notAnIntegerMessage(std::string_view fieldText)
-{
-    std::string message;
-    message.reserve(fieldText.size() + 48);
-    message += '\'';
-    message += fieldText;
-    message += "' n'est pas une valeur entière correcte";
-    return message;
-}
 
 // Kept out of line so the common path stays small.
 [[noreturn, gnu::cold, gnu::noinline]] void rejectText(std::string_view text)
 {
-    throw ConversionError(text);
+    throw PinelumeError::notANumber(text);
 }
 
 constexpr int hexDigitValue(char c)
@@ -51,11 +41,6 @@ constexpr std::size_t hexPrefixLength(std::string_view rest)
 constexpr std::uint64_t NegativeLimit = std::uint64_t(1) << 31;
 
 } // namespace
-
-ConversionError::ConversionError(std::string_view fieldText)
-    : std::runtime_error(notAnIntegerMessage(fieldText))
-{
-}
 
 std::int32_t StrToInt(std::string_view text)
 {

@@ -1,4 +1,4 @@
-#include "figurefile/exportfile.h"
+#include "model/pinelumeerror.h"
 #include "tests/support/animationfixture.h"
 #include "tests/support/filetree.h"
 
@@ -416,10 +416,10 @@ void TestAnimationFile::refusalsAndFailuresWriteNothing()
     std::optional<QString> error;
     try {
         exportAnimation(figureOf(order, frames, delay), treePicture(), path.toStdString());
-    } catch (const ExportError &e) {
+    } catch (const PinelumeError &e) {
         error = QString::fromUtf8(e.what());
     }
-    QVERIFY2(error, "no ExportError");
+    QVERIFY2(error, "nothing was thrown");
     QCOMPARE(*error, message.arg(path));
     const QString changes = describeChanges(before, snapshotFileTree(dir.path()));
     QVERIFY2(changes.isEmpty(), qPrintable(changes));

@@ -1,11 +1,17 @@
 #include "app/errorbox.h"
 #include "app/guarded.h"
+#include "model/pinelumeerror.h"
 
 #include <QApplication>
 #include <QTest>
 #include <QToolButton>
 
+#include <cerrno>
+#include <functional>
 #include <stdexcept>
+
+using Handler = std::function<void()>;
+Q_DECLARE_METATYPE(Handler)
 
 class TestErrorBox : public QObject
 {
@@ -18,6 +24,7 @@ private slots:
     void fullStopRule();
     void applicationTitle_data();
     void applicationTitle();
+    void guardedHandlerShowsWhatItThrows_data();
     void guardedHandlerShowsWhatItThrows();
     void boxReleasesAHeldAutoRepeatButton();
 };
@@ -82,8 +89,32 @@ void TestErrorBox::applicationTitle()
     QCOMPARE(ErrorBox::applicationTitle(path), title);
 }
 
+void TestErrorBox::guardedHandlerShowsWhatItThrows_data()
+{
+    QTest::addColumn<Handler>("handler");
+    QTest::addColumn<QString>("shown");
+
+    using Kind = PinelumeError::Kind;
+    QTest::newRow("Save's failure in the original words")
+            << Handler([] { throw PinelumeError(Kind::Save, "permission denied", EACCES, 5); })
+            << QStringLiteral("Accès au fichier refusé.");
+    QTest::newRow("Save's failure without a code, by its errno")
+            << Handler([] { throw PinelumeError(Kind::Save, "Input/output error", EIO); })
+            << QStringLiteral("Erreur E/S 5.");
+    QTest::newRow("an export's failure in English") << Handler([] {
+        throw PinelumeError(Kind::Write, "Cannot write red.gif: Input/output error", EIO);
+    }) << QStringLiteral("Cannot write red.gif: Input/output error.");
+    QTest::newRow("any other exception")
+            << Handler([] { throw std::runtime_error("out of memory"); })
+            << QStringLiteral("out of memory.");
+    QTest::newRow("something that is no exception")
+            << Handler([] { throw 42; }) << QStringLiteral("Erreur inconnue.");
+}
+
 void TestErrorBox::guardedHandlerShowsWhatItThrows()
 {
+    QFETCH(Handler, handler);
+    QFETCH(QString, shown);
     QStringList captions, texts;
     ErrorBox::setPresenter([&](const QString &caption, const QString &text) {
         captions << caption;
@@ -91,10 +122,10 @@ void TestErrorBox::guardedHandlerShowsWhatItThrows()
     });
 
     bool ranOn = false;
-    runGuarded([] { throw std::runtime_error("Accès au fichier refusé"); });
+    runGuarded(handler);
     runGuarded([&] { ranOn = true; });
 
-    QCOMPARE(texts, QStringList { "Accès au fichier refusé." });
+    QCOMPARE(texts, QStringList { shown });
     QCOMPARE(captions, QStringList { "tst_errorbox" });
     QVERIFY(ranOn);
 }

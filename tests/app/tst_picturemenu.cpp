@@ -1,3 +1,4 @@
+#include "app/figureactions.h"
 #include "app/picturebox.h"
 #include "app/tree.h"
 #include "tests/support/formfixture.h"
@@ -188,7 +189,7 @@ void TestPictureMenu::exportsTheFirmwareOfTheFigureShown()
     form->Nom->setText("Red");
     const QString path = dir.filePath("tree.ino");
 
-    form->ExportFirmware(path);
+    form->figureActions()->ExportFirmware(path);
 
     QFile program(path);
     QVERIFY(program.open(QIODevice::ReadOnly));

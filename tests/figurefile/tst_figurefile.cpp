@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <optional>
 
 namespace {
@@ -376,57 +377,61 @@ void TestFigureFile::failedSaveChangesNothing_data()
 {
     QTest::addColumn<TreeSetup>("setup");
     QTest::addColumn<QByteArray>("name");
-    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("saveCode"); // 0 for none
+    QTest::addColumn<int>("systemError"); // 0 for none
     QTest::addColumn<QByteArray>("message");
 
     const QByteArray badName("Nom de fichier incorrect");
     const QByteArray denied("Acc\xc3\xa8s au fichier refus\xc3\xa9");
 
-    QTest::newRow("missing folder")
-            << TreeSetup { .files = { "Star.txt" } } << QByteArray("missing/Star") << 3 << badName;
+    QTest::newRow("missing folder") << TreeSetup { .files = { "Star.txt" } }
+                                    << QByteArray("missing/Star") << 3 << ENOENT << badName;
     QTest::newRow("name of an existing folder")
-            << TreeSetup { .folders = { "sub.txt" } } << QByteArray("sub") << 5 << denied;
+            << TreeSetup { .folders = { "sub.txt" } } << QByteArray("sub") << 5 << 0 << denied;
     QTest::newRow("read-only figure file, refused even for root")
             << TreeSetup { .files = { "Star.txt" }, .readOnlyFiles = { "Star.txt" } }
-            << QByteArray("Star") << 5 << denied;
+            << QByteArray("Star") << 5 << 0 << denied;
     QTest::newRow("link to a read-only figure file")
             << TreeSetup { .files = { "real.txt" },
                            .readOnlyFiles = { "real.txt" },
                            .links = { { "Star.txt", "real.txt" } } }
-            << QByteArray("Star") << 5 << denied;
+            << QByteArray("Star") << 5 << 0 << denied;
     QTest::newRow("link to a folder")
             << TreeSetup { .folders = { "figures" }, .links = { { "Star.txt", "figures" } } }
-            << QByteArray("Star") << 5 << denied;
-    QTest::newRow("file name of 256 bytes") << TreeSetup {} << QByteArray(252, 'a') << 3 << badName;
+            << QByteArray("Star") << 5 << 0 << denied;
+    QTest::newRow("file name of 256 bytes")
+            << TreeSetup {} << QByteArray(252, 'a') << 3 << 0 << badName;
     QTest::newRow("path through a regular file")
-            << TreeSetup { .files = { "file.txt" } } << QByteArray("file.txt/x") << 3 << badName;
+            << TreeSetup { .files = { "file.txt" } } << QByteArray("file.txt/x") << 3 << ENOTDIR
+            << badName;
     QTest::newRow("link into a missing folder")
             << TreeSetup { .links = { { "Star.txt", "missing/real.txt" } } } << QByteArray("Star")
-            << 3 << badName;
+            << 3 << ENOENT << badName;
     QTest::newRow("links in a circle, an I/O error")
-            << TreeSetup { .links = { { "Star.txt", "Star.txt" } } } << QByteArray("Star") << 40
-            << QByteArray("Erreur E/S 40");
+            << TreeSetup { .links = { { "Star.txt", "Star.txt" } } } << QByteArray("Star") << 0
+            << ELOOP << QByteArray("Erreur E/S 40");
     QTest::newRow("NUL byte in the name")
-            << TreeSetup { .files = { "Star" } } << QByteArray("Star\0x", 6) << 3 << badName;
+            << TreeSetup { .files = { "Star" } } << QByteArray("Star\0x", 6) << 3 << 0 << badName;
     // Names that would break out of the line's comment, checked before any file is touched.
     QTest::newRow("line break in the name") << TreeSetup { .files = { "Red\nledOn(3);.txt" } }
-                                            << QByteArray("Red\nledOn(3);") << 3 << badName;
+                                            << QByteArray("Red\nledOn(3);") << 3 << 0 << badName;
     QTest::newRow("carriage return, no file created")
-            << TreeSetup {} << QByteArray("Red\rGreen") << 3 << badName;
-    QTest::newRow("tab") << TreeSetup { .files = { "Red\t.txt" } } << QByteArray("Red\t") << 3
+            << TreeSetup {} << QByteArray("Red\rGreen") << 3 << 0 << badName;
+    QTest::newRow("tab") << TreeSetup { .files = { "Red\t.txt" } } << QByteArray("Red\t") << 3 << 0
                          << badName;
-    QTest::newRow("escape") << TreeSetup {} << QByteArray("\x1b[31mRed") << 3 << badName;
+    QTest::newRow("escape") << TreeSetup {} << QByteArray("\x1b[31mRed") << 3 << 0 << badName;
     QTest::newRow("U+0085, next line") << TreeSetup { .files = { "Red\u0085.txt" } }
-                                       << QByteArray("Red\xc2\x85") << 3 << badName;
+                                       << QByteArray("Red\xc2\x85") << 3 << 0 << badName;
     QTest::newRow("trailing backslash")
-            << TreeSetup { .files = { "Red\\.txt" } } << QByteArray("Red\\") << 3 << badName;
+            << TreeSetup { .files = { "Red\\.txt" } } << QByteArray("Red\\") << 3 << 0 << badName;
 }
 
 void TestFigureFile::failedSaveChangesNothing()
 {
     QFETCH(TreeSetup, setup);
     QFETCH(QByteArray, name);
-    QFETCH(int, code);
+    QFETCH(int, saveCode);
+    QFETCH(int, systemError);
     QFETCH(QByteArray, message);
     QVERIFY(build(setup));
     const FileTree before = snapshotFileTree(folder());
@@ -435,8 +440,10 @@ void TestFigureFile::failedSaveChangesNothing()
     try {
         SaveFigureFile(starFigure(), nameIn(name).toStdString());
         QFAIL("the save succeeded");
-    } catch (const FileError &error) {
-        QCOMPARE(error.code(), code);
+    } catch (const PinelumeError &error) {
+        QCOMPARE(error.kind(), PinelumeError::Kind::Save);
+        QCOMPARE(error.saveCode(), saveCode);
+        QCOMPARE(error.systemError(), systemError);
         QCOMPARE(QByteArray(error.what()), message);
     }
 
@@ -450,19 +457,20 @@ void TestFigureFile::tooManyOpenFiles()
     const FileTree before = snapshotFileTree(folder());
     const std::string name = nameIn("Star").toStdString();
 
-    std::optional<FileError> caught;
+    std::optional<PinelumeError> caught;
     {
         const OpenFileLimit noMoreFiles { rlim_t(lowestFreeDescriptor()) };
         QVERIFY(noMoreFiles.lowered());
         try {
             SaveFigureFile(starFigure(), name);
-        } catch (const FileError &error) {
+        } catch (const PinelumeError &error) {
             caught = error;
         }
     }
 
     QVERIFY2(caught, "the save succeeded");
-    QCOMPARE(caught->code(), 4);
+    QCOMPARE(caught->saveCode(), 4);
+    QCOMPARE(caught->systemError(), EMFILE);
     QCOMPARE(QByteArray(caught->what()), QByteArray("Trop de fichiers ouverts"));
     QCOMPARE(describeChanges(before, snapshotFileTree(folder())), QString());
 }
@@ -499,7 +507,8 @@ void TestFigureFile::exportsAreAllOrNothingWithEnglishMessages()
     try {
         WriteExportFile(path, contents.toStdString());
         QVERIFY2(reason.isEmpty(), "the export succeeded");
-    } catch (const ExportError &error) {
+    } catch (const PinelumeError &error) {
+        QCOMPARE(error.kind(), PinelumeError::Kind::Write);
         QCOMPARE(QString::fromUtf8(error.what()),
                  QStringLiteral("Cannot write %1: %2").arg(QString::fromStdString(path), reason));
         QCOMPARE(describeChanges(before, snapshotFileTree(folder())), QString());

@@ -138,8 +138,9 @@ void TestFigureFileOnSmallDisk::fullDiskKeepsTheOldFigure()
     try {
         SaveFigureFile(widestFigure(), name.toStdString());
         QFAIL("the save succeeded on a full disk");
-    } catch (const FileError &error) {
-        QCOMPARE(error.code(), ENOSPC);
+    } catch (const PinelumeError &error) {
+        QCOMPARE(error.saveCode(), 0);
+        QCOMPARE(error.systemError(), ENOSPC);
         QCOMPARE(QByteArray(error.what()), QByteArray("Erreur E/S 28"));
     }
     QCOMPARE(describeChanges(before, snapshotFileTree(folder())), QString());
@@ -183,8 +184,9 @@ void TestFigureFileOnSmallDisk::readOnlyDiskRefusesTheSave()
     try {
         SaveFigureFile(widestFigure(), (nativeFolder() + '/' + baseName).toStdString());
         QFAIL("the save succeeded on a read-only disk");
-    } catch (const FileError &error) {
-        QCOMPARE(error.code(), 5);
+    } catch (const PinelumeError &error) {
+        QCOMPARE(error.saveCode(), 5);
+        QCOMPARE(error.systemError(), EROFS);
         QCOMPARE(QByteArray(error.what()), QByteArray("Acc\xc3\xa8s au fichier refus\xc3\xa9"));
     }
     QCOMPARE(describeChanges(before, snapshotFileTree(folder())), QString());

@@ -69,7 +69,7 @@ QString readError(const std::function<std::vector<NamedFigure>()> &read)
 {
     try {
         return QStringLiteral("<read %1 figures>").arg(read().size());
-    } catch (const FigureReadError &error) {
+    } catch (const PinelumeError &error) {
         return QString::fromUtf8(error.what());
     }
 }

@@ -1,5 +1,5 @@
-#include "figurefile/exportfile.h"
 #include "firmware/firmwaresketch.h"
+#include "model/pinelumeerror.h"
 #include "tests/support/namedfigures.h"
 
 #include <QFile>
@@ -8,13 +8,13 @@
 
 namespace {
 
-// The message of the ExportError thrown, empty when none was.
+// The message of the error thrown, empty when none was.
 QString exportError(const std::vector<NamedFigure> &figures, const QString &path)
 {
     try {
         exportFirmware(figures, path.toStdString());
         return {};
-    } catch (const ExportError &error) {
+    } catch (const PinelumeError &error) {
         return QString::fromUtf8(error.what());
     }
 }
@@ -104,7 +104,7 @@ void TestFirmwareSketch::refusesNamesThatLeaveTheComment()
     try {
         const std::string sketch = firmwareSketch(figures);
         QVERIFY(QByteArray::fromStdString(sketch).contains("//" + name + "\n"));
-    } catch (const ExportError &e) {
+    } catch (const PinelumeError &e) {
         thrown = QString::fromUtf8(e.what());
     }
     QCOMPARE(thrown, error);

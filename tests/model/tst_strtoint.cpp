@@ -1,5 +1,7 @@
 #include "model/strtoint.h"
 
+#include "model/pinelumeerror.h"
+
 #include <QTest>
 
 #include <charconv>
@@ -155,7 +157,9 @@ void TestStrToInt::rejectedText()
     try {
         const std::int32_t value = StrToInt(viewOf(text));
         QFAIL(qPrintable(QStringLiteral("accepted as %1").arg(value)));
-    } catch (const ConversionError &error) {
+    } catch (const PinelumeError &error) {
+        QCOMPARE(error.kind(), PinelumeError::Kind::NotANumber);
+        QCOMPARE(error.systemError(), 0);
         QCOMPARE(QByteArray(error.what()), messageFor(text));
     }
 }
@@ -165,7 +169,7 @@ void TestStrToInt::emptyTextQuotesNothing()
     try {
         StrToInt("");
         QFAIL("empty text was accepted");
-    } catch (const ConversionError &error) {
+    } catch (const PinelumeError &error) {
         QCOMPARE(QByteArray(error.what()),
                  QByteArray("'' n'est pas une valeur enti\xC3\xA8re correcte"));
     }

@@ -34,7 +34,7 @@ inline QImage treePicture()
 // Exports into a folder of its own and reads the file back.
 struct ExportedAnimation {
     std::vector<std::string> warnings;
-    QString error; // the ExportError's message, empty on success
+    QString error; // the error's message, empty on success
     QByteArray file;
     DecodedAnimation decoded;
 };

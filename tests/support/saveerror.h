@@ -13,7 +13,7 @@ inline QString saveError(const FigureState &figure, const QByteArray &name)
     try {
         SaveFigureFile(figure, name.toStdString());
         return QString();
-    } catch (const FileError &error) {
+    } catch (const PinelumeError &error) {
         return QString::fromUtf8(error.what());
     }
 }

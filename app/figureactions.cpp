@@ -1,0 +1,137 @@
+#include "app/figureactions.h"
+
+#include "animation/animationexport.h"
+#include "app/animationfiledialog.h"
+#include "app/figuredropfilter.h"
+#include "app/figuresource.h"
+#include "app/firmwarefiledialog.h"
+#include "app/guarded.h"
+#include "app/mappedbitmap.h"
+#include "app/noticebox.h"
+#include "app/tree.h"
+#include "figurefile/figureline.h"
+#include "figurefile/figurename.h"
+#include "firmware/firmwaresketch.h"
+#include "model/namedfigure.h"
+#include "model/pinelumeerror.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+
+// The wait cursor while a long job runs, put back however the job ends.
+class BusyCursor
+{
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+} // namespace
+
+FigureActions::FigureActions(TForm1 &window)
+    : QObject(&window)
+    , m_window(window)
+{
+    window.addPictureAction(QStringLiteral("Open\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O),
+                            [this] { openFigureDialog(); });
+    window.addPictureAction(QStringLiteral("Paste figure"),
+                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V),
+                            [this] { pasteFigure(); });
+    window.addPictureAction(QStringLiteral("Copy figure line"),
+                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+                            [this] { copyFigureLine(); });
+    window.addPictureAction(QStringLiteral("Export animation\u2026"),
+                            QKeySequence(Qt::CTRL | Qt::Key_E), [this] { ExportAnimationClick(); });
+    window.addPictureAction(QStringLiteral("Export firmware\u2026"),
+                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+                            [this] { ExportFirmwareClick(); });
+    new FigureDropFilter(
+            window.widget(), [this](const FigureOffer &offer) { takeDroppedFigure(offer); }, this);
+}
+
+void FigureActions::openFigureDialog()
+{
+    const QString path = QFileDialog::getOpenFileName(
+            &m_window, QStringLiteral("Open figure"), QDir::currentPath(),
+            QStringLiteral("Figure files (*.txt);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    if (const std::optional<NamedFigure> figure = figureFromFile(&m_window, path))
+        m_window.loadFigure(*figure);
+}
+
+void FigureActions::pasteFigure()
+{
+    const FigureOffer offer = FigureOffer::of(QGuiApplication::clipboard()->mimeData());
+    if (const std::optional<NamedFigure> figure
+        = figureFromOffer(&m_window, offer, QStringLiteral("The clipboard")))
+        m_window.loadFigure(*figure);
+}
+
+// The line Save would write, without its line end, so it pastes into the middle of a program.
+// The line goes into the user's program as it is, so a name that could break out of its
+// comment is refused as Save refuses it.
+void FigureActions::copyFigureLine()
+{
+    const std::string name = m_window.Nom->text().toStdString();
+    if (const std::string problem = figureNameProblem(name); !problem.empty())
+        throw PinelumeError(PinelumeError::Kind::Copy, "Cannot copy the figure line: " + problem);
+    QGuiApplication::clipboard()->setText(
+            QString::fromStdString(FigureCallLine(m_window.figure(), name)));
+}
+
+// Loaded once the drop has ended: a drop source may give up on a drop that is not answered
+// while the chooser or the error box waits for the user.
+void FigureActions::takeDroppedFigure(const FigureOffer &offer)
+{
+    QTimer::singleShot(0, this, [this, offer] {
+        runGuarded([this, &offer] {
+            if (const std::optional<NamedFigure> figure
+                = figureFromOffer(&m_window, offer, QStringLiteral("The dropped text")))
+                m_window.loadFigure(*figure);
+        });
+    });
+}
+
+void FigureActions::ExportAnimationClick()
+{
+    const QString path = askAnimationPath(&m_window);
+    if (!path.isEmpty())
+        ExportAnimation(path);
+}
+
+void FigureActions::ExportAnimation(const QString &path)
+{
+    std::vector<std::string> warnings;
+    {
+        const BusyCursor busy;
+        // The picture as drawn, without the lines clicks put on the window's copy.
+        warnings = exportAnimation(m_window.figure(), mappedBitmap(QStringLiteral(":/tree.bmp")),
+                                   QFile::encodeName(path).toStdString());
+    }
+    for (const std::string &warning : warnings)
+        NoticeBox::show(QString::fromStdString(warning));
+}
+
+void FigureActions::ExportFirmwareClick()
+{
+    const QString path = askFirmwarePath(&m_window, m_window.Nom->text());
+    if (!path.isEmpty())
+        ExportFirmware(path);
+}
+
+void FigureActions::ExportFirmware(const QString &path)
+{
+    exportFirmware({ NamedFigure { m_window.figure(), m_window.Nom->text().toStdString() } },
+                   QFile::encodeName(path).toStdString());
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+// The one place where the command line tells the user something: one line on standard error,
+// "pinelume: MESSAGE", for every mode that runs without a window (argument errors, failed
+// exports, what an export wants the user to know).
+namespace StderrReporter {
+
+void report(std::string_view message);
+
+} // namespace StderrReporter
