@@ -2,6 +2,7 @@
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 
 # Debian 12 packages needed to build and run, then those only the tests and benchmarks need:
@@ -13,14 +14,15 @@ PACKAGE_TOOLS := dpkg-dev file
 TEST_PACKAGES := xvfb xauth xdotool xclip libxcb1-dev pkg-config clang-format \
                  $(PACKAGE_TOOLS) desktop-file-utils appstream \
                  gcc-avr avr-libc binutils-avr libsimavr-dev libelf-dev arduino-core-avr \
-                 arduino-builder
+                 arduino-builder clang-14 libfuzzer-14-dev
 
 # Only the animation benchmark's reference: how a user makes such a GIF by hand.
 BENCH_PACKAGES := imagemagick
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps test-deps package-deps bench-deps build run test bench package screenshot format clean
+.PHONY: all deps test-deps package-deps bench-deps build run test bench package screenshot format clean \
+        fuzz fuzz-build fuzz-check
 
 all: build
 
@@ -59,15 +61,31 @@ build: deps $(BUILD)/CMakeCache.txt
 run: build
 	./$(BUILD)/app/pinelume
 
-# Every test in a normal build, then the program's own tests again with AddressSanitizer and
-# UBSan (the sanitized build leaves out the package, format and simulator runs).
+# Every test in a normal build, the fuzz targets over their corpus and for a few seconds, then
+# the program's own tests again with AddressSanitizer and UBSan (the sanitized build leaves out
+# the package, format and simulator runs).
 test: test-deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) fuzz-check
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPINELUME_SANITIZE=ON -DBUILD_TESTING=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The fuzz targets (fuzz/) have a build of their own: libFuzzer needs clang.
+$(FUZZ_BUILD)/CMakeCache.txt: | test-deps
+	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14
+
+fuzz-build: test-deps $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+# Each fuzz target for a minute; `make test` runs each over its corpus and for a few seconds.
+fuzz: fuzz-build
+	sh fuzz/run.sh $(FUZZ_BUILD) 60
+
+fuzz-check: fuzz-build
+	sh fuzz/run.sh $(FUZZ_BUILD) 5
 
 # The firmware benchmark runs the simulator harness of the tests, so the tests are configured in.
 bench: bench-deps build
@@ -96,4 +114,4 @@ format: test-deps
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

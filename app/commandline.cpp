@@ -5,8 +5,80 @@
 #include <QCoreApplication>
 
 #include <cstdlib>
-#include <cstring>
-#include <string_view>
+
+namespace {
+
+// The options QGuiApplication and QApplication take out of the arguments for themselves (Qt
+// 6.4, the xcb platform's included), with one dash or two. Leaving them out before parsing lets
+// a window run keep them, and lets them pass unnoticed in a run without a window.
+struct WindowSystemOption {
+    const char *name;
+    enum Kind {
+        Flag,
+        Value,
+        ValueOrJoined
+    } kind; // ValueOrJoined: "-style fusion" or "-style=fusion"
+};
+constexpr WindowSystemOption WindowSystemOptions[] = {
+    { "platform", WindowSystemOption::Value },
+    { "platformpluginpath", WindowSystemOption::Value },
+    { "platformtheme", WindowSystemOption::Value },
+    { "plugin", WindowSystemOption::Value },
+    { "qmljsdebugger", WindowSystemOption::ValueOrJoined },
+    { "qwindowgeometry", WindowSystemOption::Value },
+    { "qwindowicon", WindowSystemOption::Value },
+    { "qwindowtitle", WindowSystemOption::Value },
+    { "session", WindowSystemOption::Value },
+    { "style", WindowSystemOption::ValueOrJoined },
+    { "stylesheet", WindowSystemOption::ValueOrJoined },
+    { "display", WindowSystemOption::Value },
+    { "geometry", WindowSystemOption::Value },
+    { "title", WindowSystemOption::Value },
+    { "icon", WindowSystemOption::Value },
+    { "name", WindowSystemOption::Value },
+    { "visual", WindowSystemOption::Value },
+    { "reverse", WindowSystemOption::Flag },
+    { "widgetcount", WindowSystemOption::Flag },
+    { "testability", WindowSystemOption::Flag },
+    { "nograb", WindowSystemOption::Flag },
+    { "dograb", WindowSystemOption::Flag },
+    { "qdevel", WindowSystemOption::Flag },
+};
+
+// How many arguments from `argument` on belong to a window-system option: 0 when it is none.
+int windowSystemOptionLength(QStringView argument)
+{
+    if (!argument.startsWith(u'-'))
+        return 0;
+    argument = argument.sliced(argument.startsWith(u"--") ? 2 : 1);
+    for (const WindowSystemOption &option : WindowSystemOptions) {
+        const QLatin1StringView name(option.name);
+        if (argument == name)
+            return option.kind == WindowSystemOption::Flag ? 1 : 2;
+        if (option.kind == WindowSystemOption::ValueOrJoined && argument.startsWith(name)
+            && argument.sliced(name.size()).startsWith(u'='))
+            return 1;
+    }
+    return 0;
+}
+
+QStringList withoutWindowSystemOptions(const QStringList &arguments)
+{
+    QStringList kept = arguments.mid(0, 1);
+    for (qsizetype i = 1; i < arguments.size();) {
+        if (arguments[i] == u"--") { // what follows are files
+            kept += arguments.sliced(i);
+            break;
+        }
+        const int length = windowSystemOptionLength(arguments[i]);
+        if (length == 0)
+            kept += arguments[i];
+        i += qMax(length, 1);
+    }
+    return kept;
+}
+
+} // namespace
 
 CommandLine::CommandLine()
     : m_export(QStringLiteral("export"),
@@ -20,6 +92,12 @@ CommandLine::CommandLine()
                                       "FIGURE_FILEs in order, for ever, and ends; no window "
                                       "opens."),
                        QStringLiteral("OUT.ino"))
+    , m_figure(QStringLiteral("figure"),
+               QStringLiteral("With --export, the figure of FIGURE_FILE to export when it holds "
+                              "several: the one named NAME, or the N-th, counting from 1. A "
+                              "value of digits only is always a position, so a figure named "
+                              "\"2024\" is picked by its position."),
+               QStringLiteral("NAME|N"))
 {
     m_parser.setApplicationDescription(
             QStringLiteral("Designs light sequences (figures) for a fir tree fitted with eight "
@@ -27,6 +105,7 @@ CommandLine::CommandLine()
     m_parser.addHelpOption();
     m_parser.addVersionOption();
     m_parser.addOption(m_export);
+    m_parser.addOption(m_figure);
     m_parser.addOption(m_exportFirmware);
     m_parser.addPositionalArgument(
             QStringLiteral("FIGURE_FILE"),
@@ -35,43 +114,77 @@ CommandLine::CommandLine()
             QStringLiteral("[FIGURE_FILE]"));
 }
 
-bool CommandLine::isConsoleRun(int argc, const char *const argv[])
-{
-    for (int i = 1; i < argc; ++i) {
-        std::string_view argument = argv[i];
-        if (argument == "--")
-            return false;
-        if (!argument.starts_with('-'))
-            continue;
-        argument.remove_prefix(argument.starts_with("--") ? 2 : 1);
-        argument = argument.substr(0, argument.find('='));
-        for (const char *name : ConsoleOptionNames) {
-            if (argument == name)
-                return true;
-        }
-    }
-    return false;
-}
-
 void CommandLine::setApplicationIdentity()
 {
     QCoreApplication::setApplicationName(QStringLiteral("pinelume"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PINELUME_VERSION));
 }
 
-static void failWith(const char *message)
+QStringList CommandLine::arguments(int argc, const char *const argv[])
 {
-    StderrReporter::report(message);
-    std::exit(EXIT_FAILURE);
+    // Decoded as QCoreApplication::arguments() decodes them on Unix.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments += QString::fromLocal8Bit(argv[i]);
+    return arguments;
 }
 
-void CommandLine::process(const QCoreApplication &application)
+bool CommandLine::parse(const QStringList &arguments)
 {
-    m_parser.process(application);
-    if (exportsAnimation() && exportsFirmware())
-        failWith("--export and --export-firmware cannot be given together");
-    if (m_parser.positionalArguments().size() > 1 && !exportsFirmware())
-        failWith("only one FIGURE_FILE can be opened at a time");
+    m_arguments = withoutWindowSystemOptions(arguments);
+    m_error = m_parser.parse(m_arguments) ? mistake() : m_parser.errorText();
+    return m_error.isEmpty();
+}
+
+// What is wrong with arguments that Qt's parser accepted, or an empty string.
+QString CommandLine::mistake() const
+{
+    if (mode() == Mode::HelpOrVersion)
+        return {};
+    for (const QCommandLineOption *option : { &m_export, &m_exportFirmware, &m_figure }) {
+        if (m_parser.values(*option).size() > 1)
+            return QStringLiteral("--%1 can be given only once").arg(option->names().front());
+    }
+    const bool exports = m_parser.isSet(m_export);
+    const bool exportsFirmware = m_parser.isSet(m_exportFirmware);
+    if (exports && exportsFirmware)
+        return QStringLiteral("--export and --export-firmware cannot be given together");
+    if (m_parser.isSet(m_figure) && !exports)
+        return QStringLiteral("--figure picks the figure that --export writes, and goes only "
+                              "with --export");
+    if (m_parser.isSet(m_figure) && figureChoice().isEmpty())
+        return QStringLiteral("--figure needs the NAME of a figure or its position N");
+
+    const qsizetype files = m_parser.positionalArguments().size();
+    if (exports && files == 0)
+        return QStringLiteral("--export needs the FIGURE_FILE to export");
+    if (exports && files > 1)
+        return QStringLiteral("--export takes one FIGURE_FILE, not %1").arg(files);
+    if (exportsFirmware && files == 0)
+        return QStringLiteral("--export-firmware needs at least one FIGURE_FILE to export");
+    if (!exports && !exportsFirmware && files > 1)
+        return QStringLiteral("only one FIGURE_FILE can be opened at a time");
+    return {};
+}
+
+CommandLine::Mode CommandLine::mode() const
+{
+    for (const char *name : { "help", "help-all", "version" }) {
+        if (m_parser.isSet(QLatin1StringView(name)))
+            return Mode::HelpOrVersion;
+    }
+    if (m_parser.isSet(m_export))
+        return Mode::ExportAnimation;
+    if (m_parser.isSet(m_exportFirmware))
+        return Mode::ExportFirmware;
+    return Mode::Window;
+}
+
+void CommandLine::showHelpOrVersion()
+{
+    // Prints help (with Qt's options for --help-all) or the version, and exits.
+    m_parser.process(m_arguments);
+    std::exit(EXIT_SUCCESS);
 }
 
 QString CommandLine::figureFile() const
@@ -85,22 +198,17 @@ QStringList CommandLine::figureFiles() const
     return m_parser.positionalArguments();
 }
 
-bool CommandLine::exportsAnimation() const
-{
-    return m_parser.isSet(m_export);
-}
-
 QString CommandLine::exportPath() const
 {
     return m_parser.value(m_export);
 }
 
-bool CommandLine::exportsFirmware() const
-{
-    return m_parser.isSet(m_exportFirmware);
-}
-
 QString CommandLine::firmwarePath() const
 {
     return m_parser.value(m_exportFirmware);
+}
+
+QString CommandLine::figureChoice() const
+{
+    return m_parser.value(m_figure);
 }

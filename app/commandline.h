@@ -2,52 +2,64 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-
-class QCoreApplication;
+#include <QStringList>
 
 // The program's arguments:  pinelume [options] [FIGURE_FILE]
 //
-// Some runs need no window: help, the version, and any option listed in ConsoleOptionNames,
-// such as --export OUT, which writes the figure file's animation, and --export-firmware OUT,
-// which writes the program for the tree's board that plays every figure of the files given.
-// main() asks isConsoleRun() before any application object exists and starts those in a
-// QCoreApplication, so they work without a display; every other run gets the window.
+// main() reads them with parse() before any application object exists, so that a mistake,
+// help and the version never need a display, and only a valid window run creates the
+// QApplication. Help, the version, --export OUT (the animation of one figure, picked with
+// --figure when the file holds several) and --export-firmware OUT.ino (the program for the
+// tree's board that plays every figure of the files) run without a window.
 class CommandLine
 {
 public:
+    // What the arguments ask for.
+    enum class Mode { Window, HelpOrVersion, ExportAnimation, ExportFirmware };
+
+    // The exit status of a run whose arguments are wrong, as other commands use it.
+    static constexpr int UsageError = 2;
+
     CommandLine();
-
-    // Options whose presence makes a run without a window, by their names without dashes.
-    static constexpr const char *ConsoleOptionNames[]
-            = { "h", "help", "help-all", "v", "version", "export", "export-firmware" };
-
-    // Looks at the raw arguments for a console option, up to a "--" that ends the options.
-    static bool isConsoleRun(int argc, const char *const argv[]);
 
     // Sets the name and version that --help and --version print; callable before the
     // application object exists.
     static void setApplicationIdentity();
 
-    // Reads the running application's arguments. Help, the version and argument errors are
-    // printed here and end the program, as users expect of a command.
-    void process(const QCoreApplication &application);
+    // The program's arguments as the application object would see them, argv[0] first.
+    static QStringList arguments(int argc, const char *const argv[]);
 
-    // After process(): the figure file to open at start, or an empty string.
+    // Reads the arguments, argv[0] first, leaving out the options of the window system (such as
+    // -platform or -style) that QApplication takes for itself. Returns false for an argument
+    // mistake: an unknown option, a missing value, too many files, options that do not go
+    // together; errorText() then says which, in one line.
+    bool parse(const QStringList &arguments);
+    QString errorText() const { return m_error; }
+
+    // After parse():
+    Mode mode() const;
+    // The figure file to open at start or to export, or an empty string.
     QString figureFile() const;
-    // After process(): every FIGURE_FILE, which only --export-firmware takes more than one of.
+    // Every FIGURE_FILE, which only --export-firmware takes more than one of.
     QStringList figureFiles() const;
-    // After process(): whether --export was given, and where it writes the animation.
-    bool exportsAnimation() const;
+    // Where --export writes the animation and --export-firmware the program.
     QString exportPath() const;
-    // After process(): whether --export-firmware was given, and where it writes the program.
-    bool exportsFirmware() const;
     QString firmwarePath() const;
+    // The figure --figure picks, as given (a name, or a position from 1 when all digits), or an
+    // empty string.
+    QString figureChoice() const;
 
-    // For the modes that read options of their own.
-    QCommandLineParser &parser() { return m_parser; }
+    // In a HelpOrVersion run, once a QCoreApplication exists: prints help or the version as
+    // Qt's parser does and ends the program.
+    [[noreturn]] void showHelpOrVersion();
 
 private:
+    QString mistake() const;
+
     QCommandLineParser m_parser;
     QCommandLineOption m_export;
     QCommandLineOption m_exportFirmware;
+    QCommandLineOption m_figure;
+    QStringList m_arguments;
+    QString m_error;
 };

@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 #include "app/exportcommand.h"
+#include "app/stderrreporter.h"
 #include "app/tree.h"
 
 #include <QApplication>
@@ -8,26 +9,26 @@
 
 namespace {
 
-// Help and the version are printed by CommandLine::process(), which ends the program there.
-// A mode that works without a window adds its option to CommandLine::ConsoleOptionNames and
-// its branch after process(), returning the program's exit code.
-int runWithoutWindow(int argc, char *argv[])
+// Help, the version and the exports need no display: a QCoreApplication is enough.
+int runWithoutWindow(int argc, char *argv[], CommandLine &commandLine)
 {
     QCoreApplication application(argc, argv);
-    CommandLine commandLine;
-    commandLine.process(application);
-    if (commandLine.exportsAnimation())
-        return runExportCommand(commandLine.exportPath(), commandLine.figureFile());
-    if (commandLine.exportsFirmware())
+    switch (commandLine.mode()) {
+    case CommandLine::Mode::ExportAnimation:
+        return runExportCommand(commandLine.exportPath(), commandLine.figureFile(),
+                                commandLine.figureChoice());
+    case CommandLine::Mode::ExportFirmware:
         return runFirmwareCommand(commandLine.firmwarePath(), commandLine.figureFiles());
-    return 0;
+    case CommandLine::Mode::HelpOrVersion:
+    case CommandLine::Mode::Window:
+        break;
+    }
+    commandLine.showHelpOrVersion();
 }
 
-int runWindow(int argc, char *argv[])
+int runWindow(int argc, char *argv[], const CommandLine &commandLine)
 {
     QApplication application(argc, argv);
-    CommandLine commandLine;
-    commandLine.process(application);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     // Ties the window to the menu entry and its icon where the desktop asks by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(PINELUME_APP_ID));
@@ -45,7 +46,13 @@ int runWindow(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     CommandLine::setApplicationIdentity();
-    if (CommandLine::isConsoleRun(argc, argv))
-        return runWithoutWindow(argc, argv);
-    return runWindow(argc, argv);
+    // Read before any application object exists: a mistake is told without a display.
+    CommandLine commandLine;
+    if (!commandLine.parse(CommandLine::arguments(argc, argv))) {
+        StderrReporter::report(commandLine.errorText().toStdString());
+        return CommandLine::UsageError;
+    }
+    if (commandLine.mode() == CommandLine::Mode::Window)
+        return runWindow(argc, argv, commandLine);
+    return runWithoutWindow(argc, argv, commandLine);
 }

@@ -50,10 +50,13 @@ void TestExportCommand::exportsWithoutADisplay_data()
                "runs slower than the figure\n"
             << "red.gif" << 12;
     QTest::newRow("several figures") << RedLine + FastLine << red << 1
-                                     << "pinelume: Red.txt holds 2 figures (Red, Fast); --export "
-                                        "takes a file with one figure\n"
+                                     << "pinelume: Red.txt holds 2 figures (1 \"Red\", 2 "
+                                        "\"Fast\"); pick one with --figure NAME or --figure N\n"
                                      << "" << 0;
-    QTest::newRow("no figure file") << RedLine << QStringList { "--export", "red.gif" } << 1
+    QTest::newRow("several figures, one picked")
+            << RedLine + FastLine << red + QStringList { "--figure", "Red" } << 0 << ""
+            << "red.gif" << 12;
+    QTest::newRow("no figure file") << RedLine << QStringList { "--export", "red.gif" } << 2
                                     << "pinelume: --export needs the FIGURE_FILE to export\n"
                                     << "" << 0;
     QTest::newRow("no such figure file")

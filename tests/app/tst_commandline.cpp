@@ -1,83 +1,97 @@
 #include "app/commandline.h"
+#include "tests/support/displaylessrun.h"
+#include "tests/support/filetree.h"
 
-#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
-#include <vector>
+namespace {
 
-// The program's arguments: which runs need no window, and the real program run without a display.
+const QByteArray RedLine = "SomeOne (3,5,7,8,8,8,8,8,8,200);     //Red\r\n";
+const QByteArray FastLine = "SomeOne (2,0,1,8,8,8,8,8,8,50);     //Fast\r\n";
+const QByteArray NamelessLine = "SomeOne (1,4,8,8,8,8,8,8,8,100);\r\n";
+const QByteArray YearLine = "SomeOne (1,6,7,8,8,8,8,8,8,100);     //2024\r\n";
+const QByteArray TwinLine = "SomeOne (2,3,8,8,8,8,8,8,8,30);     //Twin\r\n";
+const QByteArray OtherTwinLine = "SomeOne (1,1,2,8,8,8,8,8,8,30);     //Twin\r\n";
+// Many.txt in the figure rows: six figures, one without a name, two sharing one.
+const QByteArray ManyFigures = RedLine + FastLine + NamelessLine + YearLine + TwinLine
+                               + "// not a figure\r\n" + OtherTwinLine;
+const QString ManyList = "1 \"Red\", 2 \"Fast\", 3 (no name), 4 \"2024\", 5 \"Twin\", 6 \"Twin\"";
+
+DisplaylessRun runProgram(const QStringList &arguments, const QString &folder)
+{
+    return runWithoutDisplay(QStringLiteral(PINELUME_EXECUTABLE), arguments, folder, 60000);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(CommandLine::Mode)
+
+// The program's arguments: what they ask for, and the real program run without a display.
 class TestCommandLine : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void consoleRuns_data();
-    void consoleRuns();
+    void readsTheArguments_data();
+    void readsTheArguments();
     void runsWithoutADisplay_data();
     void runsWithoutADisplay();
-    void argumentErrorsEndTheRun_data();
-    void argumentErrorsEndTheRun();
-
-private:
-    struct Result {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
-    static Result run(const QStringList &arguments, const QProcessEnvironment &environment);
+    void argumentMistakesNeedNoDisplay_data();
+    void argumentMistakesNeedNoDisplay();
+    void figurePicksWhatIsExported_data();
+    void figurePicksWhatIsExported();
 };
 
-TestCommandLine::Result TestCommandLine::run(const QStringList &arguments,
-                                             const QProcessEnvironment &environment)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(PINELUME_EXECUTABLE), arguments);
-    Result result;
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    if (process.exitStatus() == QProcess::NormalExit)
-        result.exitCode = process.exitCode();
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
-
-void TestCommandLine::consoleRuns_data()
+void TestCommandLine::readsTheArguments_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<bool>("console");
+    QTest::addColumn<CommandLine::Mode>("mode");
+    QTest::addColumn<QStringList>("files");
 
-    QTest::newRow("no arguments: the window") << QStringList {} << false;
-    QTest::newRow("a figure file") << QStringList { "Red.txt" } << false;
-    QTest::newRow("--help") << QStringList { "--help" } << true;
-    QTest::newRow("-h") << QStringList { "-h" } << true;
-    QTest::newRow("--help-all") << QStringList { "--help-all" } << true;
-    QTest::newRow("--version") << QStringList { "--version" } << true;
-    QTest::newRow("--export") << QStringList { "--export", "red.gif", "Red.txt" } << true;
-    QTest::newRow("--export= after a file")
-            << QStringList { "Red.txt", "--export=red.gif" } << true;
-    QTest::newRow("-v after a file") << QStringList { "Red.txt", "-v" } << true;
-    QTest::newRow("a file named --help after --") << QStringList { "--", "--help" } << false;
-    QTest::newRow("a longer option") << QStringList { "--helpful" } << false;
-    QTest::newRow("an option of the window system") << QStringList { "-platform", "xcb" } << false;
+    using Mode = CommandLine::Mode;
+    QTest::newRow("no arguments: the window") << QStringList {} << Mode::Window << QStringList {};
+    QTest::newRow("a figure file")
+            << QStringList { "Red.txt" } << Mode::Window << QStringList { "Red.txt" };
+    QTest::newRow("--help") << QStringList { "--help" } << Mode::HelpOrVersion << QStringList {};
+    QTest::newRow("-h") << QStringList { "-h" } << Mode::HelpOrVersion << QStringList {};
+    QTest::newRow("--help-all") << QStringList { "--help-all" } << Mode::HelpOrVersion
+                                << QStringList {};
+    QTest::newRow("--version") << QStringList { "--version" } << Mode::HelpOrVersion
+                               << QStringList {};
+    QTest::newRow("-v after a file")
+            << QStringList { "Red.txt", "-v" } << Mode::HelpOrVersion << QStringList { "Red.txt" };
+    QTest::newRow("--export") << QStringList { "--export", "red.gif", "Red.txt" }
+                              << Mode::ExportAnimation << QStringList { "Red.txt" };
+    QTest::newRow("--export= after a file") << QStringList { "Red.txt", "--export=red.gif" }
+                                            << Mode::ExportAnimation << QStringList { "Red.txt" };
+    QTest::newRow("--export-firmware")
+            << QStringList { "--export-firmware", "tree.ino", "Red.txt", "Star.txt" }
+            << Mode::ExportFirmware << QStringList { "Red.txt", "Star.txt" };
+    QTest::newRow("a file named --help after --")
+            << QStringList { "--", "--help" } << Mode::Window << QStringList { "--help" };
+    QTest::newRow("options of the window system, left to QApplication")
+            << QStringList { "-platform", "xcb", "-style=fusion", "--reverse",
+                             "-display",  ":1",  "Red.txt" }
+            << Mode::Window << QStringList { "Red.txt" };
+    QTest::newRow("an option of the window system beside --export")
+            << QStringList { "--export", "red.gif", "-platform", "offscreen", "Red.txt" }
+            << Mode::ExportAnimation << QStringList { "Red.txt" };
+    QTest::newRow("a window-system option's name after -- is a file")
+            << QStringList { "--", "-reverse" } << Mode::Window << QStringList { "-reverse" };
 }
 
-void TestCommandLine::consoleRuns()
+void TestCommandLine::readsTheArguments()
 {
     QFETCH(QStringList, arguments);
-    QFETCH(bool, console);
+    QFETCH(CommandLine::Mode, mode);
+    QFETCH(QStringList, files);
 
-    std::vector<QByteArray> bytes { "pinelume" };
-    for (const QString &argument : arguments)
-        bytes.push_back(argument.toLocal8Bit());
-    std::vector<const char *> argv;
-    for (const QByteArray &argument : bytes)
-        argv.push_back(argument.constData());
-    QCOMPARE(CommandLine::isConsoleRun(int(argv.size()), argv.data()), console);
+    CommandLine commandLine;
+    QVERIFY2(commandLine.parse(QStringList { "pinelume" } + arguments),
+             qPrintable(commandLine.errorText()));
+    QCOMPARE(commandLine.mode(), mode);
+    QCOMPARE(commandLine.figureFiles(), files);
 }
 
 void TestCommandLine::runsWithoutADisplay_data()
@@ -88,12 +102,16 @@ void TestCommandLine::runsWithoutADisplay_data()
     const QStringList version { "pinelume " PINELUME_VERSION "\n" };
     QTest::newRow("--version") << QStringList { "--version" } << version;
     QTest::newRow("-v") << QStringList { "-v" } << version;
-    const QStringList help { "Usage: ",       " [options] [FIGURE_FILE]", "-h, --help",
-                             "-v, --version", "--export <OUT>",           "FIGURE_FILE ",
-                             "eight" };
+    const QStringList help {
+        "Usage: ",        " [options] [FIGURE_FILE]", "-h, --help",      "-v, --version",
+        "--export <OUT>", "--figure <NAME|N>",        "counting from 1", "FIGURE_FILE ",
+        "eight"
+    };
     QTest::newRow("--help") << QStringList { "--help" } << help;
     QTest::newRow("-h with a file") << QStringList { "Red.txt", "-h" } << help;
     QTest::newRow("--help-all") << QStringList { "--help-all" } << help;
+    QTest::newRow("--help beside a window-system option")
+            << QStringList { "-platform", "xcb", "--help" } << help;
 }
 
 // No X server, no platform named: these runs must not need one.
@@ -102,43 +120,172 @@ void TestCommandLine::runsWithoutADisplay()
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, printed);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
-        environment.remove(name);
-    const Result result = run(arguments, environment);
+    const DisplaylessRun run = runProgram(arguments, QDir::currentPath());
 
-    QCOMPARE(result.exitCode, 0);
-    QCOMPARE(result.err, QString());
+    QVERIFY(run.finishedNormally);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    const QString out = QString::fromUtf8(run.out);
     for (const QString &text : printed)
-        QVERIFY2(result.out.contains(text), qPrintable(result.out));
+        QVERIFY2(out.contains(text), qPrintable(out));
     if (printed.size() == 1)
-        QCOMPARE(result.out, printed.front());
+        QCOMPARE(out, printed.front());
 }
 
-void TestCommandLine::argumentErrorsEndTheRun_data()
+void TestCommandLine::argumentMistakesNeedNoDisplay_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("message"); // after "pinelume: ", the one line on standard error
 
-    QTest::newRow("unknown option")
-            << QStringList { "--frobnicate" } << "Unknown option 'frobnicate'.";
-    QTest::newRow("two figure files") << QStringList { "Red.txt", "Star.txt" }
-                                      << "pinelume: only one FIGURE_FILE can be opened at a time\n";
+    QTest::newRow("unknown option") << QStringList { "--bogus" } << "Unknown option 'bogus'.";
+    QTest::newRow("unknown short option")
+            << QStringList { "-x", "Red.txt" } << "Unknown option 'x'.";
+    QTest::newRow("a longer name than an option's")
+            << QStringList { "--helpful" } << "Unknown option 'helpful'.";
+    QTest::newRow("unknown option beside --help")
+            << QStringList { "--help", "--bogus" } << "Unknown option 'bogus'.";
+    QTest::newRow("unknown option in an export")
+            << QStringList { "--export", "red.gif", "--bogus", "Red.txt" }
+            << "Unknown option 'bogus'.";
+    QTest::newRow("--export without its OUT")
+            << QStringList { "--export" } << "Missing value after '--export'.";
+    QTest::newRow("--export-firmware without its OUT")
+            << QStringList { "Red.txt", "--export-firmware" }
+            << "Missing value after '--export-firmware'.";
+    QTest::newRow("--figure without its value")
+            << QStringList { "--export", "red.gif", "Red.txt", "--figure" }
+            << "Missing value after '--figure'.";
+    QTest::newRow("a value for --version")
+            << QStringList { "--version=2" } << "Unexpected value after '--version'.";
+    QTest::newRow("two figure files for the window")
+            << QStringList { "Red.txt", "Star.txt" }
+            << "only one FIGURE_FILE can be opened at a time";
+    QTest::newRow("--export without a figure file")
+            << QStringList { "--export", "red.gif" } << "--export needs the FIGURE_FILE to export";
+    QTest::newRow("--export with two figure files")
+            << QStringList { "--export", "red.gif", "Red.txt", "Star.txt" }
+            << "--export takes one FIGURE_FILE, not 2";
+    QTest::newRow("--export-firmware without a figure file")
+            << QStringList { "--export-firmware", "tree.ino" }
+            << "--export-firmware needs at least one FIGURE_FILE to export";
+    QTest::newRow("--export and --export-firmware")
+            << QStringList { "--export-firmware", "tree.ino", "--export", "red.gif", "Red.txt" }
+            << "--export and --export-firmware cannot be given together";
+    QTest::newRow("--export twice")
+            << QStringList { "--export", "red.gif", "--export=red.webp", "Red.txt" }
+            << "--export can be given only once";
+    QTest::newRow("--figure twice")
+            << QStringList { "--export", "red.gif", "--figure", "1", "--figure", "2", "Red.txt" }
+            << "--figure can be given only once";
+    QTest::newRow("--figure for the window")
+            << QStringList { "--figure", "Red", "Red.txt" }
+            << "--figure picks the figure that --export writes, and goes only with --export";
+    QTest::newRow("--figure for the firmware")
+            << QStringList { "--export-firmware", "tree.ino", "--figure", "2", "Red.txt" }
+            << "--figure picks the figure that --export writes, and goes only with --export";
+    QTest::newRow("an empty --figure")
+            << QStringList { "--export", "red.gif", "--figure=", "Red.txt" }
+            << "--figure needs the NAME of a figure or its position N";
 }
 
-// Reported before any window shows.
-void TestCommandLine::argumentErrorsEndTheRun()
+// Told in one line and exit status 2, the way commands report a wrong command line, with no
+// display: no application object that needs one is created, and nothing is written.
+void TestCommandLine::argumentMistakesNeedNoDisplay()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    const Result result = run(arguments, environment);
+    QTemporaryDir dir;
+    QVERIFY(writeBytes(dir.filePath("Red.txt"), RedLine));
+    QVERIFY(writeBytes(dir.filePath("Star.txt"), FastLine));
+    const FileTree before = snapshotFileTree(dir.path());
 
-    QCOMPARE(result.exitCode, 1);
-    QVERIFY2(result.err.contains(message), qPrintable(result.err));
-    QCOMPARE(result.out, QString());
+    const DisplaylessRun run = runProgram(arguments, dir.path());
+
+    QVERIFY2(run.finishedNormally, run.err.constData());
+    QCOMPARE(run.exitCode, CommandLine::UsageError);
+    QCOMPARE(QString::fromUtf8(run.err), "pinelume: " + message + "\n");
+    QCOMPARE(run.out, QByteArray());
+    const QString changes = describeChanges(before, snapshotFileTree(dir.path()));
+    QVERIFY2(changes.isEmpty(), qPrintable(changes));
+}
+
+void TestCommandLine::figurePicksWhatIsExported_data()
+{
+    QTest::addColumn<QByteArray>("figureFile"); // Many.txt holds this
+    QTest::addColumn<QString>("figure"); // --figure's value, or no --figure when null
+    QTest::addColumn<QByteArray>("exported"); // the line whose animation is written, or empty
+    QTest::addColumn<QString>("error"); // the one line on standard error, exit status 1
+
+    QTest::newRow("by name") << ManyFigures << "Fast" << FastLine << "";
+    QTest::newRow("by position") << ManyFigures << "2" << FastLine << "";
+    QTest::newRow("by position, a figure without a name")
+            << ManyFigures << "3" << NamelessLine << "";
+    QTest::newRow("by position, the last, after other lines")
+            << ManyFigures << "6" << OtherTwinLine << "";
+    QTest::newRow("by position, with leading zeros") << ManyFigures << "005" << TwinLine << "";
+    QTest::newRow("the only figure, by name") << RedLine << "Red" << RedLine << "";
+    QTest::newRow("the only figure, without --figure") << RedLine << QString() << RedLine << "";
+    QTest::newRow("several figures without --figure")
+            << ManyFigures << QString() << QByteArray()
+            << "Many.txt holds 6 figures (" + ManyList
+                       + "); pick one with --figure NAME or --figure N";
+    QTest::newRow("unknown name: the names are listed")
+            << ManyFigures << "Blue" << QByteArray()
+            << "Many.txt holds no figure named \"Blue\"; its figures are " + ManyList;
+    QTest::newRow("names are matched as written")
+            << ManyFigures << "red" << QByteArray()
+            << "Many.txt holds no figure named \"red\"; its figures are " + ManyList;
+    QTest::newRow("a name two figures share")
+            << ManyFigures << "Twin" << QByteArray()
+            << "Many.txt holds 2 figures named \"Twin\" (5, 6); pick one with --figure N";
+    QTest::newRow("position out of range")
+            << ManyFigures << "7" << QByteArray()
+            << "Many.txt holds 6 figures; --figure 7 must be from 1 to 6";
+    QTest::newRow("position 0") << ManyFigures << "0" << QByteArray()
+                                << "Many.txt holds 6 figures; --figure 0 must be from 1 to 6";
+    QTest::newRow("position beyond 64 bits")
+            << ManyFigures << "99999999999999999999999" << QByteArray()
+            << "Many.txt holds 6 figures; --figure 99999999999999999999999 must be from 1 to 6";
+    QTest::newRow("position out of range, one figure")
+            << RedLine << "2" << QByteArray() << "Many.txt holds 1 figure; --figure 2 must be 1";
+    QTest::newRow("digits are a position, also where a figure bears them as its name")
+            << ManyFigures << "2024" << QByteArray()
+            << "Many.txt holds 6 figures; --figure 2024 must be from 1 to 6 (digits are a "
+               "position: the figure named \"2024\" is --figure 4)";
+}
+
+// pinelume --export red.gif --figure CHOICE Many.txt writes the same file as exporting the
+// chosen figure's line alone.
+void TestCommandLine::figurePicksWhatIsExported()
+{
+    QFETCH(QByteArray, figureFile);
+    QFETCH(QString, figure);
+    QFETCH(QByteArray, exported);
+    QFETCH(QString, error);
+
+    QTemporaryDir dir;
+    QVERIFY(writeBytes(dir.filePath("Many.txt"), figureFile));
+    QStringList arguments { "--export", "red.gif", "Many.txt" };
+    if (!figure.isNull())
+        arguments += { "--figure", figure };
+    const DisplaylessRun run = runProgram(arguments, dir.path());
+
+    QVERIFY(run.finishedNormally);
+    QCOMPARE(QString::fromUtf8(run.err), error.isEmpty() ? QString() : "pinelume: " + error + "\n");
+    QCOMPARE(run.exitCode, error.isEmpty() ? 0 : 1);
+    QCOMPARE(run.out, QByteArray());
+    if (exported.isEmpty()) {
+        QVERIFY(!QFile::exists(dir.filePath("red.gif")));
+        return;
+    }
+
+    QVERIFY(writeBytes(dir.filePath("Alone.txt"), exported));
+    const DisplaylessRun alone = runProgram({ "--export", "alone.gif", "Alone.txt" }, dir.path());
+    QCOMPARE(alone.exitCode, 0);
+    const QByteArray expected = readBytes(dir.filePath("alone.gif"));
+    QVERIFY(!expected.isEmpty());
+    QVERIFY(readBytes(dir.filePath("red.gif")) == expected);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

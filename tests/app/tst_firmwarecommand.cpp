@@ -40,7 +40,7 @@ void TestFirmwareCommand::exportsEveryFigureWithoutADisplay_data()
     QTest::newRow("option after the files, with =")
             << QStringList { "Red.txt", "--export-firmware=tree.ino" } << 0 << QString()
             << QList<QByteArray> { RedLine };
-    QTest::newRow("no figure file") << QStringList { "--export-firmware", "tree.ino" } << 1
+    QTest::newRow("no figure file") << QStringList { "--export-firmware", "tree.ino" } << 2
                                     << "pinelume: --export-firmware needs at least one "
                                        "FIGURE_FILE to export\n"
                                     << QList<QByteArray> {};
@@ -53,7 +53,7 @@ void TestFirmwareCommand::exportsEveryFigureWithoutADisplay_data()
             << cannotExportTab << QList<QByteArray> {};
     QTest::newRow("not together with --export")
             << QStringList { "--export-firmware", "tree.ino", "--export", "red.gif", "Red.txt" }
-            << 1 << "pinelume: --export and --export-firmware cannot be given together\n"
+            << 2 << "pinelume: --export and --export-firmware cannot be given together\n"
             << QList<QByteArray> {};
 }
 
