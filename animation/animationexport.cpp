@@ -38,13 +38,14 @@ Encoder encoderFor(const std::string &path)
 
 void checkPlaysSomething(const FigureState &figure, const AnimationFrames &frames)
 {
-    if (figure.FrameCount <= 0) {
-        throw AnimationError("the figure plays nothing: its frame count is "
-                             + std::to_string(figure.FrameCount));
-    }
-    if (frames.count() == 0)
+    if (const std::optional<NothingPlays> why = frames.schedule().whyNothingPlays()) {
+        if (*why == NothingPlays::NoFrame) {
+            throw AnimationError("the figure plays nothing: its frame count is "
+                                 + std::to_string(figure.FrameCount));
+        }
         throw AnimationError(
                 "the figure plays nothing: no step of its blink order holds an LED (0 to 7)");
+    }
     if (frames.count() > MaxAnimationFrames) {
         throw AnimationError("the figure makes " + std::to_string(frames.count())
                              + " animation frames, more than the "
