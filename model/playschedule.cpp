@@ -85,10 +85,10 @@ LedSet PlaySchedule::endsLit() const
 
 PlaySchedule schedulePlayback(const FigureState &figure)
 {
+    const std::int64_t delay = std::max<std::int64_t>(figure.DelayMs, 0);
     const std::int32_t frames = figure.FrameCount;
     if (frames <= 0)
-        return {};
-    const std::int64_t delay = std::max<std::int64_t>(figure.DelayMs, 0);
+        return PlaySchedule({}, 0, delay);
 
     // The order is read once, here: a field edited during playback changes nothing played.
     std::vector<PlayStep> frame;

@@ -45,8 +45,8 @@ public:
     // Why nothing plays, or nullopt when something does.
     std::optional<NothingPlays> whyNothingPlays() const;
     bool isEmpty() const { return stepCount() == 0; }
-    // Every step is due at once (a delay of 0 or less): nothing between them can be seen, and
-    // one frame already ends in the state every frame ends in.
+    // Every step is due at once (a delay of 0 or less, whether or not anything plays): nothing
+    // between them can be seen, and one frame already ends in the state every frame ends in.
     bool isInstant() const { return m_stepMs == 0; }
 
     // The frames played, 0 when nothing plays.

@@ -3,6 +3,7 @@
 // 1 ms steps, shorter than the player's timer head start.
 
 #include "display/figureplayer.h"
+#include "display/ledlamp.h"
 
 #include <QCoreApplication>
 
@@ -91,7 +92,7 @@ double naiveDrift(const PlaySchedule &schedule, std::int32_t delayMs)
     const Clock::time_point start = Clock::now();
     for (std::int64_t i = 0; i < schedule.stepCount(); ++i) {
         const PlayStep step = schedule.step(i);
-        surface.DrawLamp(step.lamp, step.colour);
+        surface.DrawLamp(lampRectOf(step.led), lampColourOf(step.led, step.lit));
         std::this_thread::sleep_for(milliseconds(delayMs));
     }
     return msBetween(start + milliseconds(schedule.durationMs()), Clock::now());
@@ -104,8 +105,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
 
     const FigureState figure = everyLed(13, 10);
-    FigureState copy = figure;
-    const PlaySchedule schedule = schedulePlayback(copy);
+    const PlaySchedule schedule = schedulePlayback(figure);
     const std::optional<Timing> timing = timePlayer(app, schedule);
     if (!timing)
         return 1;
@@ -118,8 +118,7 @@ int main(int argc, char *argv[])
                 percentile(lateness, 0.50), percentile(lateness, 0.99), lateness.back(),
                 timing->drift, naiveDrift(schedule, figure.DelayMs));
 
-    FigureState fast = everyLed(64, 1);
-    const PlaySchedule fastSchedule = schedulePlayback(fast);
+    const PlaySchedule fastSchedule = schedulePlayback(everyLed(64, 1));
     const std::optional<Timing> fastTiming = timePlayer(app, fastSchedule);
     if (!fastTiming)
         return 1;
