@@ -1,11 +1,16 @@
 // How close to its deadlines the player draws a long figure, beside a naive
 // "draw, then sleep the delay" loop playing the same figure; then the same for a figure of
-// 1 ms steps, shorter than the player's timer head start.
+// 1 ms steps, shorter than the player's timer head start. Then what a user sees: the real
+// program plays both figures after a Test click, and a separate X client records when each
+// lamp change reaches the X server. Each change's deviation is counted from the first one;
+// `first` is how late the first change came after the click reached the program.
 
 #include "display/figureplayer.h"
 #include "display/ledlamp.h"
+#include "onscreenprobe.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -98,6 +103,42 @@ double naiveDrift(const PlaySchedule &schedule, std::int32_t delayMs)
     return msBetween(start + milliseconds(schedule.durationMs()), Clock::now());
 }
 
+// Prints the on-screen timing of `figure` played by the real program; false if a lamp change
+// went missing or touched another lamp than its step's.
+bool printOnScreen(const char *label, const FigureState &figure, OnScreenProbe &probe)
+{
+    const PlaySchedule schedule = schedulePlayback(figure);
+    const auto steps = std::size_t(schedule.stepCount());
+    const std::optional<OnScreenProbe::Playback> playback = probe.watch(figure, steps);
+    if (!playback)
+        return false;
+    if (playback->changedAt.size() != steps) {
+        std::fprintf(stderr, "%s: the X server saw %zu of %zu lamp changes\n", label,
+                     playback->changedAt.size(), steps);
+        return false;
+    }
+    const Clock::time_point firstAt = playback->changedAt.front();
+    std::vector<double> deviations;
+    for (std::size_t i = 0; i < steps; ++i) {
+        const PlayStep step = schedule.step(std::int64_t(i));
+        if (playback->led[i] != step.led) {
+            std::fprintf(stderr, "%s: change %zu touched L%d, step %zu shows L%d\n", label, i,
+                         playback->led[i], i, step.led);
+            return false;
+        }
+        deviations.push_back(msBetween(firstAt + milliseconds(step.atMs), playback->changedAt[i]));
+    }
+    const double drift = deviations.back();
+    for (double &deviation : deviations)
+        deviation = std::abs(deviation);
+    std::sort(deviations.begin(), deviations.end());
+    std::printf("%zu steps at %d ms on screen\n", steps, figure.DelayMs);
+    std::printf("%s: p50=%.3f p99=%.3f max=%.3f first=%.3f drift=%.3f (ms)\n", label,
+                percentile(deviations, 0.50), percentile(deviations, 0.99), deviations.back(),
+                msBetween(playback->clickedAt, firstAt), drift);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -127,5 +168,12 @@ int main(int argc, char *argv[])
     std::printf("playback-1ms: p50=%.3f p99=%.3f max=%.3f drift=%.3f (ms)\n",
                 percentile(fastLateness, 0.50), percentile(fastLateness, 0.99), fastLateness.back(),
                 fastTiming->drift);
+
+    const QTemporaryDir folder;
+    OnScreenProbe probe(PINELUME_EXECUTABLE, folder.path().toStdString());
+    if (!printOnScreen("onscreen", figure, probe))
+        return 1;
+    if (!printOnScreen("onscreen-1ms", everyLed(64, 1), probe))
+        return 1;
     return 0;
 }
