@@ -169,8 +169,10 @@ int main(int argc, char *argv[])
                 percentile(fastLateness, 0.50), percentile(fastLateness, 0.99), fastLateness.back(),
                 fastTiming->drift);
 
+    // Another build of the program may be named, to compare.
+    const QString executable = app.arguments().value(1, QStringLiteral(PINELUME_EXECUTABLE));
     const QTemporaryDir folder;
-    OnScreenProbe probe(PINELUME_EXECUTABLE, folder.path().toStdString());
+    OnScreenProbe probe(executable.toStdString(), folder.path().toStdString());
     if (!printOnScreen("onscreen", figure, probe))
         return 1;
     if (!printOnScreen("onscreen-1ms", everyLed(64, 1), probe))
