@@ -45,6 +45,9 @@ void FigurePlayer::play(PlaySchedule schedule)
                                         : std::min<std::int64_t>(m_schedule.drawnStepCount(), 1);
     if (!drawSteps(dueNow))
         return;
+    // A drawn lamp is on the screen, so the clock restarts as step 0 shows: the first wait
+    // lasts as long as every other, however long the first drawing took.
+    m_start = Clock::now();
     armFor(nextDueMs());
 }
 

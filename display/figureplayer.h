@@ -14,11 +14,11 @@
 // figure can always be stopped.
 //
 // Every step is due at its own deadline counted from the start of playback, so the time spent
-// drawing and the lateness of a timer never add up over a long figure. The start is the moment
-// play() is called, and step 0, due then, is drawn before play() returns: nothing the caller
-// still has to do (the rest of a click) can make it late. For each later step a Qt timer wakes
-// us shortly before its deadline and a short sleep covers the rest; after each drawing control
-// goes back to the event loop, however close the next deadline is.
+// drawing and the lateness of a timer never add up over a long figure. Step 0 is drawn before
+// play() returns, so nothing the caller still has to do (the rest of a click) can make it late,
+// and the clock starts as it shows. For each later step a Qt timer wakes us shortly before its
+// deadline and a short sleep covers the rest; after each drawing control goes back to the event
+// loop, however close the next deadline is.
 class FigurePlayer : public QObject
 {
     Q_OBJECT

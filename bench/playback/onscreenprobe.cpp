@@ -39,15 +39,6 @@ template<typename Reply> ReplyPtr<Reply> owned(Reply *reply)
     return ReplyPtr<Reply>(reply, &std::free);
 }
 
-struct Connection {
-    Connection()
-        : c(xcb_connect(nullptr, nullptr))
-    {
-    }
-    ~Connection() { xcb_disconnect(c); }
-    xcb_connection_t *c;
-};
-
 xcb_atom_t atomNamed(xcb_connection_t *c, const char *name)
 {
     const auto reply = owned(xcb_intern_atom_reply(
@@ -142,17 +133,24 @@ void roundTrip(xcb_connection_t *c)
 
 } // namespace
 
+void OnScreenProbe::Disconnect::operator()(xcb_connection_t *connection) const
+{
+    xcb_disconnect(connection);
+}
+
 OnScreenProbe::OnScreenProbe(std::string executable, std::string folder)
-    : m_executable(std::move(executable))
+    : m_connection(xcb_connect(nullptr, nullptr))
+    , m_executable(std::move(executable))
     , m_folder(std::move(folder))
 {
 }
 
+OnScreenProbe::~OnScreenProbe() = default;
+
 std::optional<OnScreenProbe::Playback> OnScreenProbe::watch(const FigureState &figure,
                                                             std::size_t expectedChanges)
 {
-    Connection connection;
-    xcb_connection_t *const c = connection.c;
+    xcb_connection_t *const c = m_connection.get();
     if (xcb_connection_has_error(c)) {
         std::fprintf(stderr, "onscreen: cannot connect to the X display\n");
         return std::nullopt;

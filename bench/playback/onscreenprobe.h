@@ -3,6 +3,7 @@
 #include "model/figurestate.h"
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,11 @@
 // the program is started with the figure's file, the Test button is clicked through XTest, and
 // the DAMAGE extension reports each time the window's pixels change at the X server. A change
 // of a lamp's square is a lamp change.
+//
+// The probe stays connected between playbacks: were it the X server's last client, the server
+// would reset as it hung up, and refuse the next connection for a while.
+struct xcb_connection_t;
+
 class OnScreenProbe
 {
 public:
@@ -27,6 +33,7 @@ public:
 
     // `executable` is the program; `folder` a writable folder for the figure's file.
     OnScreenProbe(std::string executable, std::string folder);
+    ~OnScreenProbe();
 
     // Starts the program with `figure`, clicks Test and records the lamp changes until
     // `expectedChanges` came or the playback is long over; ends the program. nullopt, with a
@@ -34,6 +41,11 @@ public:
     std::optional<Playback> watch(const FigureState &figure, std::size_t expectedChanges);
 
 private:
+    struct Disconnect {
+        void operator()(xcb_connection_t *connection) const;
+    };
+
+    std::unique_ptr<xcb_connection_t, Disconnect> m_connection;
     std::string m_executable;
     std::string m_folder;
 };
