@@ -238,10 +238,12 @@ std::optional<OnScreenProbe::Playback> OnScreenProbe::watch(const FigureState &f
     fakeInput(c, root, XCB_BUTTON_PRESS, 1);
     settle(Clock::now() + std::chrono::seconds(2));
 
+    // The release and a round trip go out together, so the server takes the release at once:
+    // the moment before they are sent is when the click reaches the program, or a hair before.
     Playback playback;
-    fakeInput(c, root, XCB_BUTTON_RELEASE, 1);
-    roundTrip(c);
     playback.clickedAt = Clock::now();
+    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, root, 0, 0, 0);
+    roundTrip(c);
 
     const std::int64_t durationMs = schedulePlayback(figure).durationMs();
     readDamage(

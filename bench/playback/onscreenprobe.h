@@ -23,8 +23,8 @@ public:
     using Clock = std::chrono::steady_clock;
 
     struct Playback {
-        // When the X server had taken the release of the Test click, which is when the click
-        // reaches the program.
+        // When the release of the Test click was sent to the X server, which passes it on to
+        // the program at once: when the click reaches the program, or a hair before.
         Clock::time_point clickedAt;
         // Each lamp change, in order, and the LED whose lamp it touched.
         std::vector<Clock::time_point> changedAt;
