@@ -8,7 +8,7 @@
 //  - "Reset_Fig" and a click on the picture overwrite it in bulk;
 //  - the toggles "L0".."L7" flip an LED's flag in the window's own preview (no part of the
 //    figure) and draw its lamp on the lamp layer;
-//  - "Test" turns the figure into a schedule of lamp steps that the player draws on time;
+//  - "Test" turns the figure into a schedule of LED steps that the player draws on time;
 //  - "Save" writes the figure as one line of source into NAME.txt.
 // A saved figure comes back through the same fields: opened, dropped or pasted, its numbers are
 // set as the fields' texts, so the change handlers store them as if typed. Those ways in, and
