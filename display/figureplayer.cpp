@@ -37,7 +37,6 @@ void FigurePlayer::play(PlaySchedule schedule)
     m_schedule = std::move(schedule);
     m_nextStep = 0;
     m_playing = true;
-    m_start = Clock::now();
     // With no wait between steps nothing but the final state could be seen, and a huge frame
     // count would keep us drawing for hours: one frame already ends where every frame does.
     const std::int64_t dueNow = m_schedule.isInstant()
@@ -45,8 +44,8 @@ void FigurePlayer::play(PlaySchedule schedule)
                                         : std::min<std::int64_t>(m_schedule.drawnStepCount(), 1);
     if (!drawSteps(dueNow))
         return;
-    // A drawn lamp is on the screen, so the clock restarts as step 0 shows: the first wait
-    // lasts as long as every other, however long the first drawing took.
+    // A drawn lamp is on the screen, so the clock starts as step 0 shows: the first wait lasts
+    // as long as every other, however long the first drawing took.
     m_start = Clock::now();
     armFor(nextDueMs());
 }
