@@ -16,8 +16,9 @@ TEST_PACKAGES := xvfb xauth xdotool xclip libxcb1-dev pkg-config clang-format \
                  gcc-avr avr-libc binutils-avr libsimavr-dev libelf-dev arduino-core-avr \
                  arduino-builder clang-14 libfuzzer-14-dev
 
-# Only the animation benchmark's reference: how a user makes such a GIF by hand.
-BENCH_PACKAGES := imagemagick
+# The animation benchmark's reference (how a user makes such a GIF by hand), and the X client
+# of the playback benchmark that sees when lamp changes reach the X server.
+BENCH_PACKAGES := imagemagick libxcb-damage0-dev libxcb-xtest0-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -38,15 +38,16 @@ Encoder encoderFor(const std::string &path)
 
 void checkPlaysSomething(const FigureState &figure, const AnimationFrames &frames)
 {
-    if (figure.FrameCount <= 0) {
-        throw PinelumeError(PinelumeError::Kind::Export,
-                            "the figure plays nothing: its frame count is "
-                                    + std::to_string(figure.FrameCount));
-    }
-    if (frames.count() == 0)
+    if (const std::optional<NothingPlays> why = frames.schedule().whyNothingPlays()) {
+        if (*why == NothingPlays::NoFrame) {
+            throw PinelumeError(PinelumeError::Kind::Export,
+                                "the figure plays nothing: its frame count is "
+                                        + std::to_string(figure.FrameCount));
+        }
         throw PinelumeError(
                 PinelumeError::Kind::Export,
                 "the figure plays nothing: no step of its blink order holds an LED (0 to 7)");
+    }
     if (frames.count() > MaxAnimationFrames) {
         throw PinelumeError(PinelumeError::Kind::Export,
                             "the figure makes " + std::to_string(frames.count())

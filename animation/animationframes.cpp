@@ -1,6 +1,7 @@
 #include "animation/animationframes.h"
 
 #include "display/lampdisc.h"
+#include "display/ledlamp.h"
 
 namespace {
 
@@ -19,9 +20,10 @@ QRect squareOf(const LampRect &lamp)
     return QRect(square.x1, square.y1, square.x2 - square.x1, square.y2 - square.y1);
 }
 
-QRect drawLamp(QImage &canvas, const LampRect &lamp, ColorValue colour)
+QRect drawLed(QImage &canvas, int led, bool lit)
 {
-    paintLampDisc(canvas, onPicture(lamp), colour);
+    const LampRect lamp = lampRectOf(led);
+    paintLampDisc(canvas, onPicture(lamp), lampColourOf(led, lit));
     return squareOf(lamp).intersected(canvas.rect());
 }
 
@@ -31,12 +33,10 @@ AnimationFrames::AnimationFrames(const FigureState &figure, const QImage &pictur
     // A copy of our own: the picture may lie on memory we do not own, such as a mapped resource
     // whose pixels are not even aligned to their 32 bits.
     : m_picture(picture.convertToFormat(QImage::Format_RGB32).copy())
-{
-    FigureState played = figure;
-    m_schedule = schedulePlayback(played);
-    m_order = played.PlayOrder;
+    , m_schedule(schedulePlayback(figure))
     // Every step is due at once: the playback shows its end straight away.
-    m_still = !m_schedule.isEmpty() && m_schedule.durationMs() == 0;
+    , m_still(!m_schedule.isEmpty() && m_schedule.isInstant())
+{
 }
 
 std::int64_t AnimationFrames::count() const
@@ -53,19 +53,16 @@ std::int64_t AnimationFrames::startMs(std::int64_t frame) const
 
 std::int64_t AnimationFrames::durationMs(std::int64_t frame) const
 {
-    if (m_still)
-        return 0;
-    const std::int64_t endMs = frame + 1 < m_schedule.stepCount() ? m_schedule.step(frame + 1).atMs
-                                                                  : m_schedule.durationMs();
-    return endMs - startMs(frame);
+    return m_still ? 0 : m_schedule.stepEndMs(frame) - startMs(frame);
 }
 
 QRect AnimationFrames::lampArea() const
 {
     QRect area;
-    for (const std::int32_t led : m_order) {
-        if (isLedIndex(led))
-            area |= squareOf(LampRectAt(LedTable[led].position));
+    const LedSet used = m_schedule.usedLeds();
+    for (int led = 0; led < LedCount; ++led) {
+        if (used.test(std::size_t(led)))
+            area |= squareOf(lampRectOf(led));
     }
     return area.intersected(m_picture.rect());
 }
@@ -74,13 +71,14 @@ QImage AnimationFrames::firstFrame() const
 {
     QImage canvas = m_picture.copy();
     if (m_still) {
-        for (const std::int32_t led : m_order) {
-            if (isLedIndex(led))
-                drawLamp(canvas, LampRectAt(LedTable[led].position), ColorOf(LedTable[led].lit));
+        const LedSet lit = m_schedule.endsLit();
+        for (int led = 0; led < LedCount; ++led) {
+            if (lit.test(std::size_t(led)))
+                drawLed(canvas, led, true);
         }
     } else if (!m_schedule.isEmpty()) {
         const PlayStep step = m_schedule.step(0);
-        drawLamp(canvas, step.lamp, step.colour);
+        drawLed(canvas, step.led, step.lit);
     }
     return canvas;
 }
@@ -88,5 +86,5 @@ QImage AnimationFrames::firstFrame() const
 QRect AnimationFrames::drawNext(std::int64_t frame, QImage &canvas) const
 {
     const PlayStep step = m_schedule.step(frame);
-    return drawLamp(canvas, step.lamp, step.colour);
+    return drawLed(canvas, step.led, step.lit);
 }

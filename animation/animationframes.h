@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QRect>
 
-#include <array>
 #include <cstdint>
 
 // The frames of a figure's playback drawn over the tree picture, lamps at the very pixels the
@@ -20,6 +19,8 @@ class AnimationFrames
 public:
     AnimationFrames(const FigureState &figure, const QImage &picture);
 
+    // What plays: the frames ask it, and the export asks it why nothing plays.
+    const PlaySchedule &schedule() const { return m_schedule; }
     // 0 when the figure plays nothing.
     std::int64_t count() const;
     bool isStill() const { return m_still; }
@@ -42,6 +43,5 @@ public:
 private:
     QImage m_picture;
     PlaySchedule m_schedule;
-    std::array<std::int32_t, 8> m_order {};
     bool m_still = false;
 };

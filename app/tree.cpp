@@ -322,7 +322,7 @@ void TForm1::SpeedButton8Click()
 
 void TForm1::toggle(int led, SpeedButton *button)
 {
-    const LedToggle shown = toggleLed(m_figure, led);
+    const LedToggle shown = toggleLed(m_preview, led);
     button->setGlyph(ImageList1->glyph(shown.glyph));
     PaintBox1->DrawLamp(shown.lamp, shown.colour);
 }

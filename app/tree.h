@@ -6,8 +6,9 @@
 // controls over both. All the program knows is one FigureState, owned here:
 //  - the ten numeric fields store their numbers into it on every change of their text;
 //  - "Reset_Fig" and a click on the picture overwrite it in bulk;
-//  - the toggles "L0".."L7" flip an LED's preview flag and draw its lamp on the lamp layer;
-//  - "Test" turns the figure into a schedule of lamp steps that the player draws on time;
+//  - the toggles "L0".."L7" flip an LED's flag in the window's own preview (no part of the
+//    figure) and draw its lamp on the lamp layer;
+//  - "Test" turns the figure into a schedule of LED steps that the player draws on time;
 //  - "Save" writes the figure as one line of source into NAME.txt.
 // A saved figure comes back through the same fields: opened, dropped or pasted, its numbers are
 // set as the fields' texts, so the change handlers store them as if typed. Those ways in, and
@@ -18,6 +19,7 @@
 // calls it and shows the result. Every handler runs through runGuarded(), so an error ends in
 // the error box, never in Qt's event loop.
 
+#include "display/ledtoggle.h"
 #include "model/figurestate.h"
 
 #include <QList>
@@ -52,6 +54,7 @@ public:
     ~TForm1() override;
 
     const FigureState &figure() const { return m_figure; }
+    const LedPreview &preview() const { return m_preview; }
     bool isPlaying() const;
 
     // Opening, pasting, dropping, copying and exporting figures.
@@ -146,6 +149,7 @@ private:
     void forgetHiddenLamps();
 
     FigureState m_figure;
+    LedPreview m_preview;
     FigurePlayer *m_player;
     PlaybackInputGuard *m_inputGuard;
     QList<QAction *> m_pictureActions;

@@ -1,5 +1,7 @@
 #include "display/figureplayer.h"
 
+#include "display/ledlamp.h"
+
 #include <QPointer>
 
 #include <algorithm>
@@ -31,12 +33,21 @@ FigurePlayer::~FigurePlayer() = default;
 void FigurePlayer::play(PlaySchedule schedule)
 {
     ++m_run;
+    m_timer.stop();
     m_schedule = std::move(schedule);
     m_nextStep = 0;
     m_playing = true;
+    // With no wait between steps nothing but the final state could be seen, and a huge frame
+    // count would keep us drawing for hours: one frame already ends where every frame does.
+    const std::int64_t dueNow = m_schedule.isInstant()
+                                        ? m_schedule.drawnStepCount()
+                                        : std::min<std::int64_t>(m_schedule.drawnStepCount(), 1);
+    if (!drawSteps(dueNow))
+        return;
+    // A drawn lamp is on the screen, so the clock starts as step 0 shows: the first wait lasts
+    // as long as every other, however long the first drawing took.
     m_start = Clock::now();
-    // Even the steps due at once wait for the event loop: the caller gets control back first.
-    m_timer.start(0);
+    armFor(nextDueMs());
 }
 
 void FigurePlayer::stop()
@@ -58,48 +69,35 @@ void FigurePlayer::playNextStep()
 {
     if (!m_playing)
         return;
-    if (m_schedule.isInstant()) {
-        drawAllAtOnce();
-        return;
-    }
     if (!waitUntil(nextDueMs()))
         return;
-    if (m_nextStep == m_schedule.stepCount()) {
+    if (m_nextStep == m_schedule.drawnStepCount()) {
         m_playing = false;
         emit finished();
         return;
     }
-
-    const std::uint64_t run = m_run;
-    const QPointer<FigurePlayer> alive(this);
-    const PlayStep step = m_schedule.step(m_nextStep++);
-    m_surface.DrawLamp(step.lamp, step.colour);
-    // The draw may have stopped us, started another figure, or deleted this player.
-    if (!alive || m_run != run)
-        return;
-    armFor(nextDueMs());
+    if (drawSteps(1))
+        armFor(nextDueMs());
 }
 
-// With no wait between steps nothing but the final state could be seen, and a huge frame count
-// would keep us drawing for hours: one frame already ends where every frame does.
-void FigurePlayer::drawAllAtOnce()
+bool FigurePlayer::drawSteps(std::int64_t count)
 {
     const std::uint64_t run = m_run;
     const QPointer<FigurePlayer> alive(this);
-    while (m_nextStep < m_schedule.drawnStepCount()) {
+    for (; count > 0; --count) {
         const PlayStep step = m_schedule.step(m_nextStep++);
-        m_surface.DrawLamp(step.lamp, step.colour);
+        m_surface.DrawLamp(lampRectOf(step.led), lampColourOf(step.led, step.lit));
+        // The draw may have stopped us, started another figure, or deleted this player.
         if (!alive || m_run != run)
-            return;
+            return false;
     }
-    m_playing = false;
-    emit finished();
+    return true;
 }
 
 std::int64_t FigurePlayer::nextDueMs() const
 {
-    return m_nextStep < m_schedule.stepCount() ? m_schedule.step(m_nextStep).atMs
-                                               : m_schedule.durationMs();
+    return m_nextStep < m_schedule.drawnStepCount() ? m_schedule.step(m_nextStep).atMs
+                                                    : m_schedule.durationMs();
 }
 
 std::int64_t FigurePlayer::msUntil(std::int64_t dueMs) const

@@ -14,9 +14,11 @@
 // figure can always be stopped.
 //
 // Every step is due at its own deadline counted from the start of playback, so the time spent
-// drawing and the lateness of a timer never add up over a long figure. A Qt timer wakes us
-// shortly before each deadline and a short sleep covers the rest; after each drawing control
-// goes back to the event loop, however close the next deadline is.
+// drawing and the lateness of a timer never add up over a long figure. Step 0 is drawn before
+// play() returns, so nothing the caller still has to do (the rest of a click) can make it late,
+// and the clock starts as it shows. For each later step a Qt timer wakes us shortly before its
+// deadline and a short sleep covers the rest; after each drawing control goes back to the event
+// loop, however close the next deadline is.
 class FigurePlayer : public QObject
 {
     Q_OBJECT
@@ -26,8 +28,10 @@ public:
     // Deleting a player mid-figure just ends it there, without finished().
     ~FigurePlayer() override;
 
-    // Starts at once and returns before anything is drawn. Playing while a figure still plays
-    // drops the rest of that one, without finished(), and starts over with this schedule.
+    // Starts at once: draws step 0 before returning, or every step of an instant schedule, and
+    // leaves the later steps and finished() to the event loop. A draw may stop, replay or
+    // delete the player, even from inside play(). Playing while a figure still plays drops the
+    // rest of that one, without finished(), and starts over with this schedule.
     void play(PlaySchedule schedule);
     // Draws nothing more; the lamps stay as they are. Emits finished() if a figure was playing.
     void stop();
@@ -41,7 +45,8 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void playNextStep();
-    void drawAllAtOnce();
+    // Draws the next `count` steps; false when a draw stopped, replayed or deleted us.
+    bool drawSteps(std::int64_t count);
     // Sleeps to a close deadline (in ms from the start) and returns true; for a later one, arms
     // the timer to call us back shortly before it and returns false.
     bool waitUntil(std::int64_t dueMs);

@@ -1,16 +1,11 @@
 #include "display/ledtoggle.h"
 
-LedToggle toggleLed(FigureState &state, int led)
-{
-    const LedRow &row = LedTable[led];
-    const ColorValue dark = ColorOf(DarkRgb);
-    const ColorValue lit = ColorOf(row.lit);
-    const LampRect lamp = LampRectAt(row.position);
+#include "display/ledlamp.h"
 
-    if (state.LedDark[led] == 0) {
-        state.LedDark[led] = 1;
-        return { lamp, dark, row.darkGlyph };
-    }
-    state.LedDark[led] = 0;
-    return { lamp, lit, row.litGlyph() };
+LedToggle toggleLed(LedPreview &preview, int led)
+{
+    const bool lit = preview.dark[std::size_t(led)]; // a dark LED turns lit, any other dark
+    preview.dark[std::size_t(led)] = !lit;
+    const LedRow &row = LedTable[led];
+    return { lampRectOf(led), lampColourOf(led, lit), lit ? row.litGlyph() : row.darkGlyph };
 }

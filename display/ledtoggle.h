@@ -1,7 +1,15 @@
 #pragma once
 
-#include "model/figurestate.h"
 #include "model/ledtable.h"
+
+#include <array>
+
+// What the toggles last showed of each LED: the window's preview, no part of the figure.
+struct LedPreview {
+    std::array<bool, LedCount> dark {}; // true when the LED's last toggle drew it dark
+
+    friend bool operator==(const LedPreview &, const LedPreview &) = default;
+};
 
 // What one click of an LED's toggle button shows: the lamp and the glyph of its new state.
 struct LedToggle {
@@ -11,4 +19,4 @@ struct LedToggle {
 };
 
 // Flips LED `led` (0..7) between dark and lit; the first click shows it dark.
-LedToggle toggleLed(FigureState &state, int led);
+LedToggle toggleLed(LedPreview &preview, int led);

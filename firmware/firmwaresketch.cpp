@@ -210,7 +210,7 @@ constexpr std::string_view SketchTail = R"sketch(    } while (waited);
 
 constexpr std::string_view Indent = "        ";
 
-bool playsNothing(FigureState figure)
+bool playsNothing(const FigureState &figure)
 {
     return schedulePlayback(figure).isEmpty();
 }

@@ -4,18 +4,8 @@
 #include "model/playschedule.h"
 
 #include <array>
-#include <stdexcept>
 
 namespace {
-
-int ledOfLamp(const LampRect &lamp)
-{
-    for (int led = 0; led < LedCount; ++led) {
-        if (LampRectAt(LedTable[led].position) == lamp)
-            return led;
-    }
-    throw std::logic_error("a playback step draws a lamp that is no LED");
-}
 
 // Turns drawings, in time order, into the switches they show.
 class SwitchCollector
@@ -31,9 +21,8 @@ public:
         if (atMs != m_moment)
             flush();
         m_moment = atMs;
-        const int led = ledOfLamp(step.lamp);
-        m_level[std::size_t(led)] = step.colour != ColorOf(DarkRgb);
-        m_drawnNow.push_back(led);
+        m_level[std::size_t(step.led)] = step.lit;
+        m_drawnNow.push_back(step.led);
     }
 
     // The switches of the moment drawn last, in the order of each LED's last drawing.
@@ -92,7 +81,7 @@ std::vector<LedSwitch> scheduleFigureList(const std::vector<FigureState> &figure
 {
     std::vector<PlaySchedule> schedules;
     schedules.reserve(figures.size());
-    for (FigureState figure : figures) // a copy: laying out a playback sets its play order
+    for (const FigureState &figure : figures)
         schedules.push_back(schedulePlayback(figure));
 
     std::vector<LedSwitch> switches;

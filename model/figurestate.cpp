@@ -5,7 +5,6 @@ void resetFigure(FigureState &state)
     state.FrameCount = ResetFieldValue;
     state.DelayMs = ResetFieldValue;
     state.BlinkOrder.fill(NoLed);
-    state.PlayOrder.fill(NoLed);
 }
 
 void clearTiming(FigureState &state)

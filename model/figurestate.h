@@ -3,8 +3,11 @@
 #include <array>
 #include <cstdint>
 
-// The one figure being designed, and the preview state of the toggles.
-// Everything starts at zero: eight steps of LED 0, played no times.
+// The one figure being designed: how many frames it plays, the delay, and which LED shows at
+// each step of the blink order. Everything starts at zero: eight steps of LED 0, played no times.
+
+// How many steps the blink order has.
+inline constexpr int SlotCount = 8;
 
 // A blink-order slot holding this (or anything outside 0..7) shows no LED at that step.
 inline constexpr std::int32_t NoLed = 8;
@@ -12,9 +15,7 @@ inline constexpr std::int32_t NoLed = 8;
 struct FigureState {
     std::int32_t FrameCount = 0;
     std::int32_t DelayMs = 0;
-    std::array<std::int32_t, 8> BlinkOrder {};
-    std::array<std::int32_t, 8> PlayOrder {}; // copy of BlinkOrder taken when playback starts
-    std::array<std::int32_t, 8> LedDark {}; // 1 when the LED's last toggle drew it dark
+    std::array<std::int32_t, SlotCount> BlinkOrder {};
 
     friend bool operator==(const FigureState &, const FigureState &) = default;
 };

@@ -1,15 +1,11 @@
 #include "model/playduration.h"
 
 #include "model/figurestate.h"
-#include "model/ledtable.h"
+#include "model/playschedule.h"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace {
-
-// Frames times steps times the delay reach 2^66 ms: past 64 bits, well within 128.
-using Milliseconds = unsigned __int128;
 
 constexpr std::uint64_t Second = 1000;
 constexpr std::uint64_t Minute = 60 * Second;
@@ -32,9 +28,9 @@ std::string counted(std::uint64_t count, const char *one, const char *many)
 
 // The two largest units that matter, cut down rather than rounded up, so that a time just
 // short of a minute never reads as a minute.
-std::string durationText(Milliseconds ms)
+std::string durationText(ExactMs ms)
 {
-    const auto part = [](Milliseconds value, std::uint64_t unit, std::uint64_t modulo) {
+    const auto part = [](ExactMs value, std::uint64_t unit, std::uint64_t modulo) {
         return std::uint64_t(value / unit % modulo);
     };
     if (ms < Second)
@@ -59,23 +55,22 @@ std::string durationText(Milliseconds ms)
 
 std::string playDurationText(const FigureState &figure)
 {
-    if (figure.FrameCount <= 0) {
-        return "Plays nothing: the frame count (NB_Trame) is " + std::to_string(figure.FrameCount);
-    }
-    const auto steps = std::uint64_t(
-            std::count_if(figure.BlinkOrder.begin(), figure.BlinkOrder.end(), isLedIndex));
-    if (steps == 0)
+    const PlaySchedule schedule = schedulePlayback(figure);
+    if (const std::optional<NothingPlays> why = schedule.whyNothingPlays()) {
+        if (*why == NothingPlays::NoFrame)
+            return "Plays nothing: the frame count (NB_Trame) is "
+                   + std::to_string(figure.FrameCount);
         return "Plays nothing: no Blink Order step holds an LED from 0 to 7";
+    }
 
-    const std::string what = counted(std::uint64_t(figure.FrameCount), "frame", "frames") + " of "
-                             + counted(steps, "LED", "LEDs");
-    if (figure.DelayMs <= 0) {
+    const std::string what = counted(std::uint64_t(schedule.frameCount()), "frame", "frames")
+                             + " of "
+                             + counted(std::uint64_t(schedule.ledsPerFrame()), "LED", "LEDs");
+    if (schedule.isInstant()) {
         return "Plays at once: " + what
                + (figure.DelayMs < 0 ? ", a negative delay counting as none" : ", without delay");
     }
-    const auto delay = std::uint64_t(figure.DelayMs);
-    const Milliseconds total = Milliseconds(std::uint64_t(figure.FrameCount)) * steps * 2 * delay;
-    const std::string eachState = durationText(delay);
-    return "Plays " + durationText(total) + ": " + what + ", " + eachState + " dark and "
-           + eachState + " lit";
+    const std::string eachState = durationText(ExactMs(schedule.stepMs()));
+    return "Plays " + durationText(schedule.exactDurationMs()) + ": " + what + ", " + eachState
+           + " dark and " + eachState + " lit";
 }

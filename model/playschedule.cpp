@@ -17,16 +17,20 @@ std::int64_t saturatingMultiplyAdd(std::int64_t a, std::int64_t b, std::int64_t 
 
 } // namespace
 
-PlaySchedule::PlaySchedule(std::vector<PlayStep> frame, std::int32_t frames, std::int64_t frameMs)
+PlaySchedule::PlaySchedule(std::vector<PlayStep> frame, std::int32_t frames, std::int64_t stepMs)
     : m_frame(std::move(frame))
     , m_frames(frames)
-    , m_frameMs(frameMs)
+    , m_stepMs(stepMs)
 {
 }
 
-std::int64_t PlaySchedule::stepCount() const
+std::optional<NothingPlays> PlaySchedule::whyNothingPlays() const
 {
-    return std::int64_t(m_frame.size()) * m_frames;
+    if (m_frames <= 0)
+        return NothingPlays::NoFrame;
+    if (m_frame.empty())
+        return NothingPlays::NoLed;
+    return std::nullopt;
 }
 
 std::int64_t PlaySchedule::drawnStepCount() const
@@ -36,41 +40,66 @@ std::int64_t PlaySchedule::drawnStepCount() const
 
 PlayStep PlaySchedule::step(std::int64_t index) const
 {
-    const auto perFrame = std::int64_t(m_frame.size());
+    const std::int64_t perFrame = stepsPerFrame();
     PlayStep step = m_frame[std::size_t(index % perFrame)];
-    step.atMs = saturatingMultiplyAdd(index / perFrame, m_frameMs, step.atMs);
+    // 64 bits: within a frame, 16 delays of at most 2^31 ms each fit with room to spare.
+    step.atMs = saturatingMultiplyAdd(index / perFrame, perFrame * m_stepMs, step.atMs);
     return step;
+}
+
+std::int64_t PlaySchedule::stepEndMs(std::int64_t index) const
+{
+    return index + 1 < stepCount() ? step(index + 1).atMs : durationMs();
 }
 
 std::int64_t PlaySchedule::durationMs() const
 {
-    return isEmpty() ? 0 : saturatingMultiplyAdd(m_frames, m_frameMs, 0);
+    return saturatingMultiplyAdd(m_frames, stepsPerFrame() * m_stepMs, 0);
 }
 
-PlaySchedule schedulePlayback(FigureState &state)
+ExactMs PlaySchedule::exactDurationMs() const
 {
-    state.PlayOrder = state.BlinkOrder;
+    return ExactMs(std::uint64_t(frameCount())) * std::uint64_t(stepsPerFrame())
+           * std::uint64_t(m_stepMs);
+}
 
-    const std::int32_t frames = state.FrameCount;
+LedSet PlaySchedule::usedLeds() const
+{
+    LedSet used;
+    if (!isEmpty()) {
+        for (const PlayStep &step : m_frame)
+            used.set(std::size_t(step.led));
+    }
+    return used;
+}
+
+LedSet PlaySchedule::endsLit() const
+{
+    LedSet lit;
+    if (!isEmpty()) {
+        for (const PlayStep &step : m_frame)
+            lit.set(std::size_t(step.led), step.lit);
+    }
+    return lit;
+}
+
+PlaySchedule schedulePlayback(const FigureState &figure)
+{
+    const std::int64_t delay = std::max<std::int64_t>(figure.DelayMs, 0);
+    const std::int32_t frames = figure.FrameCount;
     if (frames <= 0)
-        return {};
-    // 64 bits: within a frame, 16 delays of at most 2^31 ms each fit with room to spare.
-    const std::int64_t delay = std::max<std::int64_t>(state.DelayMs, 0);
-    const ColorValue dark = ColorOf(DarkRgb);
+        return PlaySchedule({}, 0, delay);
 
+    // The order is read once, here: a field edited during playback changes nothing played.
     std::vector<PlayStep> frame;
     std::int64_t dueMs = 0;
-    for (const std::int32_t led : state.PlayOrder) {
+    for (const std::int32_t led : figure.BlinkOrder) {
         if (!isLedIndex(led))
             continue;
-        const LedRow &row = LedTable[led];
-        const LampRect lamp = LampRectAt(row.position);
-        frame.push_back({ lamp, dark, dueMs });
+        frame.push_back({ led, false, dueMs });
         dueMs += delay;
-        frame.push_back({ lamp, ColorOf(row.lit), dueMs });
+        frame.push_back({ led, true, dueMs });
         dueMs += delay;
     }
-    if (frame.empty())
-        return {}; // no slot holds an LED, so no frame would draw anything
-    return PlaySchedule(std::move(frame), frames, dueMs);
+    return PlaySchedule(std::move(frame), frames, delay);
 }

@@ -1,10 +1,16 @@
 // How close to its deadlines the player draws a long figure, beside a naive
 // "draw, then sleep the delay" loop playing the same figure; then the same for a figure of
-// 1 ms steps, shorter than the player's timer head start.
+// 1 ms steps, shorter than the player's timer head start. Then what a user sees: the real
+// program plays both figures after a Test click, and a separate X client records when each
+// lamp change reaches the X server. Each change's deviation is counted from the first one;
+// `first` is how late the first change came after the click reached the program.
 
 #include "display/figureplayer.h"
+#include "display/ledlamp.h"
+#include "onscreenprobe.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -91,10 +97,46 @@ double naiveDrift(const PlaySchedule &schedule, std::int32_t delayMs)
     const Clock::time_point start = Clock::now();
     for (std::int64_t i = 0; i < schedule.stepCount(); ++i) {
         const PlayStep step = schedule.step(i);
-        surface.DrawLamp(step.lamp, step.colour);
+        surface.DrawLamp(lampRectOf(step.led), lampColourOf(step.led, step.lit));
         std::this_thread::sleep_for(milliseconds(delayMs));
     }
     return msBetween(start + milliseconds(schedule.durationMs()), Clock::now());
+}
+
+// Prints the on-screen timing of `figure` played by the real program; false if a lamp change
+// went missing or touched another lamp than its step's.
+bool printOnScreen(const char *label, const FigureState &figure, OnScreenProbe &probe)
+{
+    const PlaySchedule schedule = schedulePlayback(figure);
+    const auto steps = std::size_t(schedule.stepCount());
+    const std::optional<OnScreenProbe::Playback> playback = probe.watch(figure, steps);
+    if (!playback)
+        return false;
+    if (playback->changedAt.size() != steps) {
+        std::fprintf(stderr, "%s: the X server saw %zu of %zu lamp changes\n", label,
+                     playback->changedAt.size(), steps);
+        return false;
+    }
+    const Clock::time_point firstAt = playback->changedAt.front();
+    std::vector<double> deviations;
+    for (std::size_t i = 0; i < steps; ++i) {
+        const PlayStep step = schedule.step(std::int64_t(i));
+        if (playback->led[i] != step.led) {
+            std::fprintf(stderr, "%s: change %zu touched L%d, step %zu shows L%d\n", label, i,
+                         playback->led[i], i, step.led);
+            return false;
+        }
+        deviations.push_back(msBetween(firstAt + milliseconds(step.atMs), playback->changedAt[i]));
+    }
+    const double drift = deviations.back();
+    for (double &deviation : deviations)
+        deviation = std::abs(deviation);
+    std::sort(deviations.begin(), deviations.end());
+    std::printf("%zu steps at %d ms on screen\n", steps, figure.DelayMs);
+    std::printf("%s: p50=%.3f p99=%.3f max=%.3f first=%.3f drift=%.3f (ms)\n", label,
+                percentile(deviations, 0.50), percentile(deviations, 0.99), deviations.back(),
+                msBetween(playback->clickedAt, firstAt), drift);
+    return true;
 }
 
 } // namespace
@@ -104,8 +146,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
 
     const FigureState figure = everyLed(13, 10);
-    FigureState copy = figure;
-    const PlaySchedule schedule = schedulePlayback(copy);
+    const PlaySchedule schedule = schedulePlayback(figure);
     const std::optional<Timing> timing = timePlayer(app, schedule);
     if (!timing)
         return 1;
@@ -118,8 +159,7 @@ int main(int argc, char *argv[])
                 percentile(lateness, 0.50), percentile(lateness, 0.99), lateness.back(),
                 timing->drift, naiveDrift(schedule, figure.DelayMs));
 
-    FigureState fast = everyLed(64, 1);
-    const PlaySchedule fastSchedule = schedulePlayback(fast);
+    const PlaySchedule fastSchedule = schedulePlayback(everyLed(64, 1));
     const std::optional<Timing> fastTiming = timePlayer(app, fastSchedule);
     if (!fastTiming)
         return 1;
@@ -128,5 +168,14 @@ int main(int argc, char *argv[])
     std::printf("playback-1ms: p50=%.3f p99=%.3f max=%.3f drift=%.3f (ms)\n",
                 percentile(fastLateness, 0.50), percentile(fastLateness, 0.99), fastLateness.back(),
                 fastTiming->drift);
+
+    // Another build of the program may be named, to compare.
+    const QString executable = app.arguments().value(1, QStringLiteral(PINELUME_EXECUTABLE));
+    const QTemporaryDir folder;
+    OnScreenProbe probe(executable.toStdString(), folder.path().toStdString());
+    if (!printOnScreen("onscreen", figure, probe))
+        return 1;
+    if (!printOnScreen("onscreen-1ms", everyLed(64, 1), probe))
+        return 1;
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "app/picturebox.h"
 #include "display/lamplayer.h"
+#include "display/ledlamp.h"
 #include "model/playschedule.h"
 #include "tests/support/animationfixture.h"
 #include "tests/support/formfixture.h"
@@ -56,11 +57,10 @@ void TestAnimationWindow::cleanup()
 
 void TestAnimationWindow::showStepsUpTo(const FigureState &figure, std::int64_t last)
 {
-    FigureState played = figure;
-    const PlaySchedule schedule = schedulePlayback(played);
+    const PlaySchedule schedule = schedulePlayback(figure);
     for (std::int64_t i = 0; i <= last; ++i) {
         const PlayStep step = schedule.step(i);
-        form->PaintBox1->DrawLamp(step.lamp, step.colour);
+        form->PaintBox1->DrawLamp(lampRectOf(step.led), lampColourOf(step.led, step.lit));
     }
 }
 

@@ -261,11 +261,9 @@ void TestFields::resetPutsEightEverywhere()
             QCOMPARE(field(name)->text(), QString("8"));
             QCOMPARE(stored(name), 8); // also on the second press, when no field changes
         }
-        QCOMPARE(form->figure().PlayOrder,
-                 (std::array<std::int32_t, 8> { 8, 8, 8, 8, 8, 8, 8, 8 }));
     }
     QCOMPARE(field("Nom")->text(), QString("Star"));
-    QCOMPARE(form->figure().LedDark[1], 1);
+    QVERIFY(form->preview().dark[1]); // the toggles' preview is no part of the figure
     QVERIFY(window.boxes().isEmpty());
 }
 

@@ -94,7 +94,7 @@ void TestLamps::twoClicksShowTheLitDiscAndGlyph()
         if (other != led)
             QVERIFY(button(other)->glyph().isNull());
     }
-    QCOMPARE(form->figure().LedDark[led], 0);
+    QVERIFY(!form->preview().dark[std::size_t(led)]);
 }
 
 void TestLamps::firstClickShowsTheDarkDiscAndGlyph()
@@ -103,7 +103,7 @@ void TestLamps::firstClickShowsTheDarkDiscAndGlyph()
     click(3);
     QCOMPARE(shownAt(lampCentre(3)), QColor(Qt::black));
     QCOMPARE(button(3)->glyph().toImage(), darkGlyph);
-    QCOMPARE(form->figure().LedDark[3], 1);
+    QVERIFY(form->preview().dark[3]);
 
     click(3, 2); // a third click is dark again
     QCOMPARE(shownAt(lampCentre(3)), QColor(Qt::black));
@@ -149,7 +149,7 @@ void TestLamps::pictureClickWipesLampsButNotGlyphsOrFlags()
     QCOMPARE(shownAt(lampCentre(5)), pictureAt(lampCentre(5)));
     QCOMPARE(shownAt(lampCentre(7)), pictureAt(lampCentre(7)));
     QCOMPARE(button(5)->glyph().toImage(), glyphBefore);
-    QCOMPARE(form->figure().LedDark[7], 1);
+    QVERIFY(form->preview().dark[7]);
 
     click(7); // goes on from its flag: lit next
     QCOMPARE(shownAt(lampCentre(7)), litColour(7));

@@ -152,6 +152,7 @@ void TestLoadFigure::loadsThroughTheFieldsAndKeepsTheLamps()
     const QColor lamp = form->PaintBox1->lampColourAt(QPoint(273 + 7, 340 + 7));
     QCOMPARE(lamp, QColor(Qt::black));
     FigureState expected = form->figure();
+    const LedPreview preview = form->preview();
 
     form->openFigureFile(writeFile("Red.txt", Red));
 
@@ -160,7 +161,8 @@ void TestLoadFigure::loadsThroughTheFieldsAndKeepsTheLamps()
     expected.FrameCount = 3;
     expected.BlinkOrder = { 5, 7, -1, 2147483647, -2147483648, 0, 8, 8 };
     expected.DelayMs = 200;
-    QCOMPARE(form->figure(), expected); // the preview flags stay as they were
+    QCOMPARE(form->figure(), expected);
+    QVERIFY(form->preview() == preview); // the toggles' preview stays as it was
     QCOMPARE(form->PaintBox1->lampColourAt(QPoint(273 + 7, 340 + 7)), lamp);
     QVERIFY(!form->SpeedButton6->glyph().isNull());
 }

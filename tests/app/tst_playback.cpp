@@ -75,9 +75,7 @@ void TestPlayback::playsTheOrderAndEndsLit()
     QCOMPARE(lampAt(3), litColour(3));
     QCOMPARE(lampAt(0), QColor(Qt::transparent)); // not in the order: never drawn
 
-    FigureState expected = before;
-    expected.PlayOrder = expected.BlinkOrder;
-    QCOMPARE(form->figure(), expected);
+    QCOMPARE(form->figure(), before); // playing leaves the figure as it is
     for (auto *button : form->findChildren<SpeedButton *>())
         QVERIFY(button->glyph().isNull());
 }
@@ -104,9 +102,7 @@ void TestPlayback::inputDuringPlaybackChangesNothing()
     QCOMPARE(shortcuts, 0);
     QVERIFY(form->SpeedButton1->glyph().isNull());
     QCOMPARE(form->Edit1->text(), QString("1"));
-    FigureState expected = before;
-    expected.PlayOrder = expected.BlinkOrder;
-    QCOMPARE(form->figure(), expected);
+    QCOMPARE(form->figure(), before);
 
     // Input is not replayed afterwards, and the window answers again.
     QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);

@@ -78,8 +78,7 @@ void TestExtremeValues::everyComputationStaysDefined()
 
     QVERIFY(playDurationText(figure).starts_with("Plays "));
 
-    FigureState played = figure;
-    const PlaySchedule schedule = schedulePlayback(played);
+    const PlaySchedule schedule = schedulePlayback(figure);
     const bool plays = frames > 0 && (everyLed || isLedIndex(slot));
     QCOMPARE(schedule.isEmpty(), !plays);
     if (plays) {
@@ -88,10 +87,15 @@ void TestExtremeValues::everyComputationStaysDefined()
         QCOMPARE(schedule.step(0).atMs, std::int64_t(0));
         QVERIFY(schedule.step(last / 2).atMs <= schedule.step(last).atMs);
         QVERIFY(schedule.step(last).atMs <= schedule.durationMs());
+        QCOMPARE(schedule.stepEndMs(last), schedule.durationMs());
+        QVERIFY(schedule.exactDurationMs() >= ExactMs(schedule.durationMs()));
         QCOMPARE(schedule.isInstant(), delay <= 0);
     } else {
         QCOMPARE(schedule.durationMs(), std::int64_t(0));
+        QVERIFY(schedule.exactDurationMs() == 0);
     }
+    QCOMPARE(schedule.usedLeds().any(), plays);
+    QCOMPARE(schedule.endsLit(), schedule.usedLeds());
 
     // The player starts such a figure, draws its first steps and stops when asked.
     CountingSurface surface;

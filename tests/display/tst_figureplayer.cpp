@@ -39,7 +39,7 @@ public:
     std::function<void()> onDraw;
 };
 
-PlaySchedule scheduleOf(int frames, int delayMs, std::array<std::int32_t, 8> order)
+PlaySchedule scheduleOf(int frames, int delayMs, std::array<std::int32_t, SlotCount> order)
 {
     FigureState state;
     state.FrameCount = frames;
@@ -48,7 +48,7 @@ PlaySchedule scheduleOf(int frames, int delayMs, std::array<std::int32_t, 8> ord
     return schedulePlayback(state);
 }
 
-constexpr std::array<std::int32_t, 8> EveryLed { 0, 1, 2, 3, 4, 5, 6, 7 };
+constexpr std::array<std::int32_t, SlotCount> EveryLed { 0, 1, 2, 3, 4, 5, 6, 7 };
 
 std::size_t drawnStepCount(const PlaySchedule &schedule)
 {
@@ -62,10 +62,11 @@ void verifyPlayed(const std::vector<Drawing> &drawings, std::size_t first,
     QCOMPARE(drawings.size() - first, drawnStepCount(schedule));
     for (std::size_t i = 0; i < drawnStepCount(schedule); ++i) {
         const PlayStep step = schedule.step(std::int64_t(i));
+        const LedRow &row = LedTable[step.led];
         const Drawing &drawing = drawings[first + i];
         const QByteArray where = QByteArray("step ") + QByteArray::number(qulonglong(i));
-        QVERIFY2(drawing.lamp == step.lamp, where);
-        QVERIFY2(drawing.colour == step.colour, where);
+        QVERIFY2(drawing.lamp == LampRectAt(row.position), where);
+        QVERIFY2(drawing.colour == (step.lit ? ColorOf(row.lit) : ColorOf(DarkRgb)), where);
         QVERIFY2(drawing.at >= start + milliseconds(step.atMs), where + " came early");
     }
 }
@@ -119,20 +120,23 @@ private slots:
 void TestFigurePlayer::playsEveryStepOnTimeAndFinishesOnce_data()
 {
     QTest::addColumn<PlaySchedule>("schedule");
+    QTest::addColumn<int>("drawnByPlay"); // the steps drawn before play() returns
 
     QTest::newRow("two frames of two LEDs at 15 ms")
-            << scheduleOf(2, 15, { 5, 7, 8, 8, 8, 8, 8, 8 });
-    QTest::newRow("a frame of every LED at 10 ms") << scheduleOf(1, 10, EveryLed);
-    QTest::newRow("zero delay draws one frame: the final state") << scheduleOf(3, 0, EveryLed);
+            << scheduleOf(2, 15, { 5, 7, 8, 8, 8, 8, 8, 8 }) << 1;
+    QTest::newRow("a frame of every LED at 10 ms") << scheduleOf(1, 10, EveryLed) << 1;
+    QTest::newRow("zero delay draws one frame: the final state")
+            << scheduleOf(3, 0, EveryLed) << 16;
     QTest::newRow("negative delay with the largest frame count ends at once")
-            << scheduleOf(std::numeric_limits<std::int32_t>::max(), -1, EveryLed);
+            << scheduleOf(std::numeric_limits<std::int32_t>::max(), -1, EveryLed) << 16;
     QTest::newRow("no LED in the order only finishes")
-            << scheduleOf(4, 10, { 8, 8, 8, 8, 8, 8, 8, 8 });
+            << scheduleOf(4, 10, { 8, 8, 8, 8, 8, 8, 8, 8 }) << 0;
 }
 
 void TestFigurePlayer::playsEveryStepOnTimeAndFinishesOnce()
 {
     QFETCH(PlaySchedule, schedule);
+    QFETCH(int, drawnByPlay);
     RecordingSurface surface;
     FigurePlayer player(surface);
     QSignalSpy finished(&player, &FigurePlayer::finished);
@@ -141,8 +145,10 @@ void TestFigurePlayer::playsEveryStepOnTimeAndFinishesOnce()
 
     const Clock::time_point start = Clock::now();
     player.play(schedule);
+    // Step 0 is on the lamps when play() returns; later steps and the end come from the loop.
+    QCOMPARE(surface.drawings.size(), std::size_t(drawnByPlay));
     QVERIFY(player.isPlaying());
-    QVERIFY(surface.drawings.empty()); // the caller gets control back before the first draw
+    QCOMPARE(finished.count(), 0);
 
     QVERIFY(runEventLoopUntil([&] { return finished.count() > 0; }));
     QCOMPARE(finished.count(), 1);
@@ -161,17 +167,19 @@ void TestFigurePlayer::stopEndsPlaybackAtOnce_data()
 {
     QTest::addColumn<int>("delayMs");
     QTest::addColumn<bool>("fromInsideADraw");
+    QTest::addColumn<int>("stopAfter");
 
-    QTest::newRow("between steps") << 50 << false;
+    QTest::newRow("between steps") << 50 << false << 3;
     // With no delay every step is drawn in one go, so only a stop from a draw can land midway.
-    QTest::newRow("from inside a draw") << 0 << true;
+    QTest::newRow("from inside a draw") << 0 << true << 3;
+    QTest::newRow("from inside the first draw, within play()") << 50 << true << 1;
 }
 
 void TestFigurePlayer::stopEndsPlaybackAtOnce()
 {
     QFETCH(int, delayMs);
     QFETCH(bool, fromInsideADraw);
-    const std::size_t stopAfter = 3;
+    QFETCH(int, stopAfter);
 
     RecordingSurface surface;
     FigurePlayer player(surface);
@@ -182,12 +190,12 @@ void TestFigurePlayer::stopEndsPlaybackAtOnce()
 
     if (fromInsideADraw) {
         surface.onDraw = [&] {
-            if (surface.drawings.size() == stopAfter)
+            if (surface.drawings.size() == std::size_t(stopAfter))
                 player.stop();
         };
     }
     player.play(scheduleOf(2, delayMs, EveryLed));
-    QVERIFY(runEventLoopUntil([&] { return surface.drawings.size() >= stopAfter; }));
+    QVERIFY(runEventLoopUntil([&] { return surface.drawings.size() >= std::size_t(stopAfter); }));
     if (!fromInsideADraw)
         player.stop();
 
@@ -195,7 +203,7 @@ void TestFigurePlayer::stopEndsPlaybackAtOnce()
     QVERIFY(!player.isPlaying());
     const std::size_t drawn = surface.drawings.size();
     if (fromInsideADraw)
-        QCOMPARE(drawn, stopAfter);
+        QCOMPARE(drawn, std::size_t(stopAfter));
 
     player.stop();
     runEventLoopFor(100);
@@ -207,16 +215,18 @@ void TestFigurePlayer::playingAgainStartsOver_data()
 {
     QTest::addColumn<int>("firstDelayMs");
     QTest::addColumn<bool>("fromInsideADraw");
+    QTest::addColumn<int>("restartAfter");
 
-    QTest::newRow("between steps") << 50 << false;
-    QTest::newRow("from inside a draw") << 0 << true;
+    QTest::newRow("between steps") << 50 << false << 2;
+    QTest::newRow("from inside a draw") << 0 << true << 2;
+    QTest::newRow("from inside the first draw, within play()") << 50 << true << 1;
 }
 
 void TestFigurePlayer::playingAgainStartsOver()
 {
     QFETCH(int, firstDelayMs);
     QFETCH(bool, fromInsideADraw);
-    const std::size_t restartAfter = 2;
+    QFETCH(int, restartAfter);
     const PlaySchedule second = scheduleOf(2, 5, { 6, 8, 8, 8, 8, 8, 8, 8 });
 
     RecordingSurface surface;
@@ -232,12 +242,13 @@ void TestFigurePlayer::playingAgainStartsOver()
 
     if (fromInsideADraw) {
         surface.onDraw = [&] {
-            if (surface.drawings.size() == restartAfter)
+            if (surface.drawings.size() == std::size_t(restartAfter))
                 playSecond();
         };
     }
     player.play(scheduleOf(2, firstDelayMs, EveryLed));
-    QVERIFY(runEventLoopUntil([&] { return surface.drawings.size() >= restartAfter; }));
+    QVERIFY(runEventLoopUntil(
+            [&] { return surface.drawings.size() >= std::size_t(restartAfter); }));
     if (!fromInsideADraw)
         playSecond();
     QCOMPARE(finished.count(), 0);
@@ -246,7 +257,7 @@ void TestFigurePlayer::playingAgainStartsOver()
     QVERIFY(runEventLoopUntil([&] { return finished.count() > 0; }));
     QCOMPARE(finished.count(), 1);
     if (fromInsideADraw)
-        QCOMPARE(drawnBefore, restartAfter);
+        QCOMPARE(drawnBefore, std::size_t(restartAfter));
     verifyPlayed(surface.drawings, drawnBefore, second, restart);
 
     runEventLoopFor(100); // nothing of the first figure comes back
@@ -258,16 +269,18 @@ void TestFigurePlayer::deletingAPlayingPlayerDrawsNothingMore_data()
 {
     QTest::addColumn<int>("delayMs");
     QTest::addColumn<bool>("fromInsideADraw");
+    QTest::addColumn<int>("deleteAfter");
 
-    QTest::newRow("between steps") << 50 << false;
-    QTest::newRow("from inside a draw") << 0 << true;
+    QTest::newRow("between steps") << 50 << false << 3;
+    QTest::newRow("from inside a draw") << 0 << true << 3;
+    QTest::newRow("from inside the first draw, within play()") << 50 << true << 1;
 }
 
 void TestFigurePlayer::deletingAPlayingPlayerDrawsNothingMore()
 {
     QFETCH(int, delayMs);
     QFETCH(bool, fromInsideADraw);
-    const std::size_t deleteAfter = 3;
+    QFETCH(int, deleteAfter);
 
     RecordingSurface surface;
     auto *player = new FigurePlayer(surface);
@@ -275,17 +288,17 @@ void TestFigurePlayer::deletingAPlayingPlayerDrawsNothingMore()
 
     if (fromInsideADraw) {
         surface.onDraw = [&] {
-            if (surface.drawings.size() == deleteAfter)
+            if (surface.drawings.size() == std::size_t(deleteAfter))
                 delete player;
         };
     }
     player->play(scheduleOf(2, delayMs, EveryLed));
-    QVERIFY(runEventLoopUntil([&] { return surface.drawings.size() >= deleteAfter; }));
+    QVERIFY(runEventLoopUntil([&] { return surface.drawings.size() >= std::size_t(deleteAfter); }));
     if (!fromInsideADraw)
         delete player;
     const std::size_t drawn = surface.drawings.size();
     if (fromInsideADraw)
-        QCOMPARE(drawn, deleteAfter);
+        QCOMPARE(drawn, std::size_t(deleteAfter));
 
     runEventLoopFor(100);
     QCOMPARE(surface.drawings.size(), drawn);

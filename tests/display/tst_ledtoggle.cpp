@@ -28,24 +28,23 @@ void TestLedToggle::toggleAlternatesDarkAndLit()
     const LampRect lamp { row.position.x, row.position.y, row.position.x + 15,
                           row.position.y + 15 };
 
-    FigureState state;
-    state.BlinkOrder = { 1, 2, 3, 4, 5, 6, 7, 0 };
-    const FigureState before = state;
+    LedPreview preview;
 
     for (int round = 0; round < 2; ++round) {
-        const LedToggle dark = toggleLed(state, led);
+        const LedToggle dark = toggleLed(preview, led);
         QCOMPARE(dark.lamp, lamp);
         QCOMPARE(dark.colour, 0u);
         QCOMPARE(dark.glyph, darkGlyph);
-        QCOMPARE(state.LedDark[led], 1);
+        LedPreview expected;
+        expected.dark[std::size_t(led)] = true;
+        QVERIFY(preview == expected); // only this LED's flag moved
 
-        const LedToggle lit = toggleLed(state, led);
+        const LedToggle lit = toggleLed(preview, led);
         QCOMPARE(lit.lamp, lamp);
         QCOMPARE(lit.colour, litColour);
         QCOMPARE(lit.glyph, darkGlyph + 1);
-        QCOMPARE(state.LedDark[led], 0);
+        QVERIFY(preview == LedPreview {}); // and it is back where it began
     }
-    QCOMPARE(state, before); // only the flag moved, and it is back where it began
 }
 
 QTEST_GUILESS_MAIN(TestLedToggle)

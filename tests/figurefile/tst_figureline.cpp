@@ -22,7 +22,7 @@ private slots:
 
 namespace {
 
-FigureState figureOf(std::int32_t frameCount, std::array<std::int32_t, 8> blinkOrder,
+FigureState figureOf(std::int32_t frameCount, std::array<std::int32_t, SlotCount> blinkOrder,
                      std::int32_t delayMs)
 {
     FigureState figure;
@@ -34,11 +34,7 @@ FigureState figureOf(std::int32_t frameCount, std::array<std::int32_t, 8> blinkO
 
 FigureState starFigure()
 {
-    FigureState star = figureOf(3, { 0, 1, 2, 3, 4, 5, 6, 7 }, 250);
-    // Playback state is not part of the figure and must not reach the file.
-    star.PlayOrder = { 7, 7, 7, 7, 7, 7, 7, 7 };
-    star.LedDark = { 1, 1, 1, 1, 1, 1, 1, 1 };
-    return star;
+    return figureOf(3, { 0, 1, 2, 3, 4, 5, 6, 7 }, 250);
 }
 
 } // namespace

@@ -9,7 +9,8 @@ Q_DECLARE_METATYPE(std::vector<LedSwitch>)
 
 namespace {
 
-FigureState figureOf(std::int32_t frames, std::array<std::int32_t, 8> order, std::int32_t delayMs)
+FigureState figureOf(std::int32_t frames, std::array<std::int32_t, SlotCount> order,
+                     std::int32_t delayMs)
 {
     FigureState figure;
     figure.FrameCount = frames;

@@ -72,18 +72,13 @@ void TestLedTable::resetEmptiesEveryStepAndMatchesTheFields()
     state.FrameCount = 3;
     state.DelayMs = 200;
     state.BlinkOrder = { 5, 7, 1, 2, 3, 4, 6, 0 };
-    state.PlayOrder = state.BlinkOrder;
-    state.LedDark = { 1, 0, 1, 0, 1, 0, 1, 0 };
 
     for (int press = 0; press < 2; ++press) {
         resetFigure(state);
         QCOMPARE(state.FrameCount, 8);
         QCOMPARE(state.DelayMs, 8);
-        for (int slot = 0; slot < 8; ++slot) {
+        for (int slot = 0; slot < SlotCount; ++slot)
             QCOMPARE(state.BlinkOrder[slot], NoLed);
-            QCOMPARE(state.PlayOrder[slot], NoLed);
-        }
-        QCOMPARE(state.LedDark, (std::array<std::int32_t, 8> { 1, 0, 1, 0, 1, 0, 1, 0 }));
     }
 }
 

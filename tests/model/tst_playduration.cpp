@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-using BlinkOrder = std::array<std::int32_t, 8>;
+using BlinkOrder = std::array<std::int32_t, SlotCount>;
 Q_DECLARE_METATYPE(BlinkOrder)
 
 // The Test button's tooltip: how long a figure plays, in words.

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-using BlinkOrder = std::array<std::int32_t, 8>;
+using BlinkOrder = std::array<std::int32_t, SlotCount>;
 
 inline FigureState figureOf(const BlinkOrder &order, std::int32_t frames, std::int32_t delayMs)
 {

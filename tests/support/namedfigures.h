@@ -7,7 +7,7 @@
 #include <string>
 
 // Figures as tests and benchmarks write them: the numbers in the order their line holds them.
-inline NamedFigure namedFigure(std::int32_t frames, std::array<std::int32_t, 8> order,
+inline NamedFigure namedFigure(std::int32_t frames, std::array<std::int32_t, SlotCount> order,
                                std::int32_t delayMs, std::string name)
 {
     NamedFigure named;
