@@ -17,9 +17,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The simulation runs in slices, exchanging bytes with the port between them. 100 µs keeps
-// the bootloader's replies prompt; free-running, a millisecond spares system calls.
+// the bootloader's replies prompt; free-running, longer slices spare system calls (the
+// bytes' own cycles are logged as they go in, whatever the slice).
 constexpr std::uint64_t PacedSliceCycles = AvrSimulator::CyclesPerMs / 10;
-constexpr std::uint64_t FreeSliceCycles = AvrSimulator::CyclesPerMs;
+constexpr std::uint64_t FreeSliceCycles = 5 * AvrSimulator::CyclesPerMs;
 // Paced, a simulation that falls this far behind wall time starts keeping time afresh instead
 // of racing to catch up.
 constexpr auto MaxLag = std::chrono::milliseconds(20);

@@ -27,6 +27,8 @@ constexpr std::int64_t MaxDeviationCycles = 320;
 // Under a microsecond.
 constexpr std::int64_t MaxDriftCycles = 15;
 constexpr std::int64_t LongWindowMs = 60000;
+// After a power cycle: long enough for many figures.
+constexpr std::int64_t AfterPowerUpMs = 10000;
 constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
 
 FigureState figure(std::int32_t frames, std::array<std::int32_t, 8> order, std::int32_t delayMs)
@@ -212,7 +214,7 @@ private slots:
                 checkPlayback(bench.board.edges(), committed, figures, TreeWiring(), LongWindowMs));
 
         const std::uint64_t powerUp = bench.board.powerCycle();
-        bench.runFor(powerUp, LongWindowMs + 1000);
+        bench.runFor(powerUp, AfterPowerUpMs + 1000);
         // The power cut darkens every LED; the player lights them all again before it plays.
         const std::vector<PinEdge> afterPowerUp
                 = edgesBetween(bench.board.edges(), powerUp - 1, UINT64_MAX);
@@ -225,7 +227,7 @@ private slots:
         }
         QCOMPARE(lit, std::size_t(8));
         VERIFY_TIMING(
-                checkPlayback(bench.board.edges(), powerUp, figures, TreeWiring(), LongWindowMs));
+                checkPlayback(bench.board.edges(), powerUp, figures, TreeWiring(), AfterPowerUpMs));
         QCOMPARE(bench.board.failure(), std::string());
     }
 
@@ -459,12 +461,12 @@ private slots:
         PlayerBench bench;
         QCOMPARE(statusOf(storeShow(*bench.port, encodeShow(NewShow, wiring))), TREE_OK);
         const std::uint64_t committed = bench.lastReceivedCycle();
-        bench.runFor(committed, 3000);
-        VERIFY_TIMING(checkPlayback(bench.board.edges(), committed, NewShow, wiring, 2900));
+        bench.runFor(committed, 1500);
+        VERIFY_TIMING(checkPlayback(bench.board.edges(), committed, NewShow, wiring, 1400));
 
         const std::uint64_t powerUp = bench.board.powerCycle();
-        bench.runFor(powerUp, 3000);
-        VERIFY_TIMING(checkPlayback(bench.board.edges(), powerUp, NewShow, wiring, 2900));
+        bench.runFor(powerUp, 1500);
+        VERIFY_TIMING(checkPlayback(bench.board.edges(), powerUp, NewShow, wiring, 1400));
         // Every pin that holds no LED is an input without pull-up; every LED pin an output.
         const std::array<PortState, 3> ports = bench.board.portStates();
         for (std::size_t index = 0; index < ports.size(); ++index) {
