@@ -11,7 +11,7 @@ PACKAGES      := cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libgl-de
                  libwebp-dev libgif-dev fonts-dejavu-core
 PACKAGE_TOOLS := dpkg-dev file
 TEST_PACKAGES := xvfb xauth xdotool xclip libxcb1-dev pkg-config clang-format \
-                 $(PACKAGE_TOOLS) desktop-file-utils appstream \
+                 $(PACKAGE_TOOLS) desktop-file-utils appstream lintian \
                  gcc-avr avr-libc binutils-avr libsimavr-dev libelf-dev arduino-core-avr \
                  arduino-builder
 
