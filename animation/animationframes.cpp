@@ -1,12 +1,12 @@
 #include "animation/animationframes.h"
 
 #include "display/lampdisc.h"
+#include "model/ledtable.h"
 
 namespace {
 
-// Lamp positions are in the lamp layer's coordinates, and the window puts that layer 8 pixels
-// above the picture.
-constexpr int LampLayerTop = -8;
+// Lamp positions are in the lamp layer's coordinates, which start above the picture.
+constexpr int LampLayerTop = -PictureTopInLampLayer;
 
 LampRect onPicture(const LampRect &lamp)
 {
