@@ -12,7 +12,7 @@ PACKAGES      := cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libgl-de
                  libwebp-dev libgif-dev fonts-dejavu-core gcc-avr avr-libc binutils-avr
 PACKAGE_TOOLS := dpkg-dev file
 TEST_PACKAGES := xvfb xauth xdotool xclip libxcb1-dev pkg-config clang-format \
-                 $(PACKAGE_TOOLS) desktop-file-utils appstream \
+                 $(PACKAGE_TOOLS) desktop-file-utils appstream lintian \
                  libsimavr-dev libelf-dev arduino-core-avr arduino-builder clang-14 libfuzzer-14-dev
 
 # The animation benchmark's reference (how a user makes such a GIF by hand), and the X client

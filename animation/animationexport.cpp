@@ -1,5 +1,6 @@
 #include "animation/animationexport.h"
 
+#include "animation/animationformats.h"
 #include "animation/animationframes.h"
 #include "animation/gifencoder.h"
 #include "animation/webpencoder.h"
@@ -14,26 +15,28 @@ namespace {
 
 using Encoder = EncodedAnimation (*)(const AnimationFrames &);
 
-struct Format {
-    const char *suffix;
-    Encoder encode;
-};
-
-static constexpr Format Formats[] = {
-    { ".webp", encodeWebP },
-    { ".gif", encodeGif },
-};
+Encoder encoderOf(AnimationFormat format)
+{
+    switch (format) {
+    case AnimationFormat::Gif:
+        return encodeGif;
+    case AnimationFormat::WebP:
+        return encodeWebP;
+    }
+    return nullptr;
+}
 
 Encoder encoderFor(const std::string &path)
 {
     std::string suffix = std::filesystem::path(path).extension().string();
     std::transform(suffix.begin(), suffix.end(), suffix.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
-    for (const Format &format : Formats) {
-        if (suffix == format.suffix)
-            return format.encode;
+    for (const AnimationFileType &type : AnimationFileTypes) {
+        if (suffix == type.suffix)
+            return encoderOf(type.format);
     }
-    throw PinelumeError(PinelumeError::Kind::Export, "the file name must end in .webp or .gif");
+    throw PinelumeError(PinelumeError::Kind::Export,
+                        "the file name must end in " + animationSuffixes(" or "));
 }
 
 void checkPlaysSomething(const FigureState &figure, const AnimationFrames &frames)

@@ -12,7 +12,8 @@
 inline constexpr std::int64_t MaxAnimationFrames = 100'000;
 
 // Writes the playback of `figure` over the tree `picture` into `path` as an animation that
-// loops forever: an animated lossless WebP for a name ending in ".webp", a GIF for ".gif".
+// loops forever, in the format its suffix names (see animationformats.h): an animated
+// lossless WebP or a GIF.
 // The file is written all or nothing, only once the whole animation is made. Returns what the
 // user should know about the result, each naming the file; empty when nothing is amiss.
 // Throws PinelumeError naming the file: Export for another suffix, a figure that plays nothing

@@ -2,12 +2,12 @@
 
 #include "display/lampdisc.h"
 #include "display/ledlamp.h"
+#include "model/ledtable.h"
 
 namespace {
 
-// Lamp positions are in the lamp layer's coordinates, and the window puts that layer 8 pixels
-// above the picture.
-constexpr int LampLayerTop = -8;
+// Lamp positions are in the lamp layer's coordinates, which start above the picture.
+constexpr int LampLayerTop = -PictureTopInLampLayer;
 
 LampRect onPicture(const LampRect &lamp)
 {

@@ -1,18 +1,22 @@
 #include "app/animationfiledialog.h"
 
+#include "animation/animationformats.h"
+
 #include <QFileDialog>
 
 namespace {
 
-struct FileType {
-    const char *filter;
-    const char *suffix;
-};
+// "GIF animation (*.gif)"
+QString filterOf(const AnimationFileType &type)
+{
+    return QString::fromUtf8(type.description) + " (*" + QString::fromUtf8(type.suffix) + ")";
+}
 
-static constexpr FileType FileTypes[] = {
-    { "GIF animation (*.gif)", "gif" },
-    { "WebP animation (*.webp)", "webp" },
-};
+// "gif"
+QString defaultSuffixOf(const AnimationFileType &type)
+{
+    return QString::fromUtf8(type.suffix.substr(1));
+}
 
 } // namespace
 
@@ -22,15 +26,15 @@ QString askAnimationPath(QWidget *parent)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     QStringList filters;
-    for (const FileType &type : FileTypes)
-        filters << QString::fromLatin1(type.filter);
+    for (const AnimationFileType &type : AnimationFileTypes)
+        filters << filterOf(type);
     dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(QString::fromLatin1(FileTypes[0].suffix));
+    dialog.setDefaultSuffix(defaultSuffixOf(AnimationFileTypes.front()));
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [&dialog](const QString &filter) {
-                         for (const FileType &type : FileTypes) {
-                             if (filter == QLatin1String(type.filter))
-                                 dialog.setDefaultSuffix(QString::fromLatin1(type.suffix));
+                         for (const AnimationFileType &type : AnimationFileTypes) {
+                             if (filter == filterOf(type))
+                                 dialog.setDefaultSuffix(defaultSuffixOf(type));
                          }
                      });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -1,6 +1,6 @@
 #include "app/commandline.h"
 
-#include "app/stderrreporter.h"
+#include "animation/animationformats.h"
 
 #include <QCoreApplication>
 
@@ -83,8 +83,9 @@ QStringList withoutWindowSystemOptions(const QStringList &arguments)
 CommandLine::CommandLine()
     : m_export(QStringLiteral("export"),
                QStringLiteral("Writes the playback of the figure in FIGURE_FILE into OUT as an "
-                              "animation, a WebP or a GIF by OUT's suffix (.webp, .gif), and ends; "
-                              "no window opens."),
+                              "animation in the format OUT's suffix names (%1), and ends; no "
+                              "window opens.")
+                       .arg(QString::fromStdString(animationSuffixes(", "))),
                QStringLiteral("OUT"))
     , m_exportFirmware(QStringLiteral("export-firmware"),
                        QStringLiteral("Writes into OUT.ino the program for the tree's board "

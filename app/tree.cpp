@@ -174,12 +174,12 @@ void TForm1::createControls()
     // The picture first and the lamp layer over it, so lamps show above the tree.
     Tree = new PictureBox(client);
     Tree->setObjectName(QStringLiteral("Tree"));
-    Tree->move(-8, 0);
+    Tree->move(LampLayerOffset.x, LampLayerOffset.y + PictureTopInLampLayer);
     Tree->setPicture(pictureForRatio(QStringLiteral(":/tree.bmp"), devicePixelRatioF()));
 
     PaintBox1 = new LampLayer(client);
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
-    PaintBox1->setGeometry(-8, -8, 640, 480);
+    PaintBox1->setGeometry(LampLayerOffset.x, LampLayerOffset.y, PictureWidth, PictureHeight);
 
     SpeedButton1 = makeSpeedButton(client, 1, 48);
     SpeedButton1->setSpacing(6);

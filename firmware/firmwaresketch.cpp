@@ -3,6 +3,7 @@
 #include "figurefile/exportfile.h"
 #include "figurefile/figureline.h"
 #include "figurefile/figurename.h"
+#include "firmware/firmwaresize.h"
 #include "model/pinelumeerror.h"
 #include "model/playschedule.h"
 
@@ -17,6 +18,8 @@ constexpr std::string_view SketchHead = R"sketch(/*
  *
  * For an ATmega328P at 16 MHz: Arduino Uno, Nano and their clones. Open this file
  * in the Arduino IDE and upload it, or build it with avr-gcc and flash it with avrdude.
+ *
+ * This program is yours: use, change and share it as you like, with no conditions.
  */
 
 /* ---- Settings: change these to match how the LEDs are wired ---------------- */
@@ -170,11 +173,21 @@ void SomeOne(int32_t frames, int32_t slot0, int32_t slot1, int32_t slot2, int32_
     }
 }
 
-/* Each number is read as a long long, so that -2147483648 means the same in C and in
-   every C++ standard (C++98 reads 2147483648 as unsigned first, and warns). */
+/* C90 and C++98 (avr-g++'s default) read 2147483648 as unsigned, and warn, so there each
+   argument is read as a long long, for -2147483648 to mean what it means in C99 and C++11.
+   The LL goes on the argument's last token once its macros are expanded: a number, an
+   expression ending in one (n+1) and a macro naming one take it, but in those two languages
+   an argument ending in a variable or a parenthesis must end in a number: write n+0. */
+#if defined(__cplusplus) ? __cplusplus < 201103L \
+                         : !defined(__STDC_VERSION__) || __STDC_VERSION__ < 199901L
+#define SOME_ONE_WIDE(number) SOME_ONE_WIDE_EXPANDED(number)
+#define SOME_ONE_WIDE_EXPANDED(number) number##LL
 #define SomeOne(frames, slot0, slot1, slot2, slot3, slot4, slot5, slot6, slot7, delayMs) \
-    SomeOne(frames##LL, slot0##LL, slot1##LL, slot2##LL, slot3##LL, slot4##LL,           \
-            slot5##LL, slot6##LL, slot7##LL, delayMs##LL)
+    SomeOne(SOME_ONE_WIDE(frames), SOME_ONE_WIDE(slot0), SOME_ONE_WIDE(slot1),          \
+            SOME_ONE_WIDE(slot2), SOME_ONE_WIDE(slot3), SOME_ONE_WIDE(slot4),           \
+            SOME_ONE_WIDE(slot5), SOME_ONE_WIDE(slot6), SOME_ONE_WIDE(slot7),           \
+            SOME_ONE_WIDE(delayMs))
+#endif
 
 int main(void)
 {
@@ -248,5 +261,15 @@ std::string firmwareSketch(const std::vector<NamedFigure> &figures)
 
 void exportFirmware(const std::vector<NamedFigure> &figures, const std::string &path)
 {
+    const std::size_t flashBytes = firmwareFlashBound(figures);
+    if (flashBytes > BoardFlashBytes) {
+        throw PinelumeError(PinelumeError::Kind::Export,
+                            "Cannot write " + path + ": a program of "
+                                    + std::to_string(figures.size()) + " figures could take up to "
+                                    + std::to_string(flashBytes) + " bytes of flash, more than the "
+                                    + std::to_string(BoardFlashBytes)
+                                    + " bytes the board has beside its bootloader; export fewer "
+                                      "figures.");
+    }
     WriteExportFile(path, firmwareSketch(figures));
 }

@@ -3,8 +3,9 @@
 #include <array>
 #include <cstdint>
 
-// Where the eight LEDs sit on the tree picture and how they look: the one table the window,
-// the image generator, the tests and the tools all read.
+// Where the eight LEDs sit on the tree picture and how they look, and where the picture and the
+// lamp layer over it lie in the window: the one table the window, the image generator, the
+// animation export, the tests and the tools all read.
 // Positions are in the lamp layer's coordinates, whose origin lies 8 pixels above the picture's.
 
 struct RgbTriple {
@@ -51,7 +52,20 @@ struct LampRect {
 };
 
 inline constexpr int LampSize = 15;
-inline constexpr int PictureTopInLampLayer = 8;
+
+// The tree picture, in pixels at a scale of 1.
+inline constexpr int PictureWidth = 640;
+inline constexpr int PictureHeight = 480;
+
+// The lamp layer is as large as the picture and lies 8 pixels left of and above the window's
+// client area; the picture lies as far left, at the top of the client area, so it shows from
+// the lamp layer's row 8 down.
+struct LayerOffset {
+    int x;
+    int y;
+};
+inline constexpr LayerOffset LampLayerOffset { -8, -8 };
+inline constexpr int PictureTopInLampLayer = -LampLayerOffset.y;
 
 constexpr LampRect LampRectAt(LampPosition p)
 {

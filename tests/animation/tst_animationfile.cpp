@@ -1,6 +1,7 @@
 #include "model/pinelumeerror.h"
 #include "tests/support/animationfixture.h"
 #include "tests/support/filetree.h"
+#include "tests/support/lampgeometry.h"
 
 #include <QTest>
 
@@ -129,7 +130,7 @@ void TestAnimationFile::framesFollowThePlayback()
     QCOMPARE(animation.frames.size(), expected.size());
     QCOMPARE(animation.durationsMs, QList<int>(expected.size(), delay));
     for (int frame = 0; frame < expected.size(); ++frame) {
-        QCOMPARE(animation.frames[frame].size(), QSize(640, 480));
+        QCOMPARE(animation.frames[frame].size(), pictureSize());
         verifyLamps(animation.frames[frame], expected[frame], frame);
         if (QTest::currentTestFailed())
             return;
@@ -189,7 +190,7 @@ void TestAnimationFile::laterFramesHoldOnlyTheirLamp()
     QVERIFY2(exported.error.isEmpty(), qPrintable(exported.error));
     const QList<QRect> &stored = exported.decoded.stored;
     QCOMPARE(stored.size(), 48);
-    QCOMPARE(stored[0], QRect(0, 0, 640, 480));
+    QCOMPARE(stored[0], QRect(QPoint(0, 0), pictureSize()));
     int unchanged = 0;
     for (int frame = 1; frame < stored.size(); ++frame) {
         const std::int32_t led = order[std::size_t(frame % 16 / 2)];
@@ -365,7 +366,7 @@ void TestAnimationFile::refusalsAndFailuresWriteNothing_data()
     const BlinkOrder red { 5, 7, 8, 8, 8, 8, 8, 8 };
     const BlinkOrder none { 8, 8, 8, 8, 8, 8, 8, 8 };
     const BlinkOrder every { 0, 1, 2, 3, 4, 5, 6, 7 };
-    const QString badSuffix = "Cannot export %1: the file name must end in .webp or .gif";
+    const QString badSuffix = "Cannot export %1: the file name must end in .gif or .webp";
     QTest::newRow("PNG suffix") << "old.png" << red << 3 << 200 << badSuffix;
     QTest::newRow("no suffix") << "old" << red << 3 << 200 << badSuffix;
     QTest::newRow("suffix only inside the name") << "old.gif.txt" << red << 3 << 200 << badSuffix;

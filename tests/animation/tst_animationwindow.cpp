@@ -175,7 +175,7 @@ void TestAnimationWindow::ctrlEAsksWhereAndExportsTheFigure_data()
                                            "the animation runs slower than the figure.";
     QTest::newRow("another suffix") << "red.png" << 0 << "200"
                                     << ""
-                                    << "Cannot export %1: the file name must end in .webp or .gif."
+                                    << "Cannot export %1: the file name must end in .gif or .webp."
                                     << "";
 }
 

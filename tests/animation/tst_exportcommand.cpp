@@ -66,7 +66,7 @@ void TestExportCommand::exportsWithoutADisplay_data()
     QTest::newRow("another suffix")
             << RedLine << QStringList { "--export", "red.png", "Red.txt" } << 1
             << "pinelume: Cannot export red.png: the file name must end in "
-               ".webp or .gif\n"
+               ".gif or .webp\n"
             << "" << 0;
     QTest::newRow("a figure that plays nothing, over an older animation")
             << EmptyLine << QStringList { "--export", "old.gif", "Red.txt" } << 1

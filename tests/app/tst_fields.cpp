@@ -2,6 +2,7 @@
 #include "app/speedbutton.h"
 #include "app/tree.h"
 #include "app/updown.h"
+#include "model/ledtable.h"
 #include "tests/support/formfixture.h"
 
 #include <QClipboard>
@@ -281,9 +282,9 @@ void TestFields::pictureClickDrawsItsLineAndClearsTheTiming()
     const QImage &after = form->Tree->picture();
     const QSize client = form->viewport()->size();
     int crossings = 0;
-    for (int x = 0; x < 640; ++x) {
+    for (int x = 0; x < PictureWidth; ++x) {
         const int y = (2 * x * client.height() + client.width()) / (2 * client.width());
-        if (y >= 480 || before.pixelColor(x, y) == QColor(Qt::black))
+        if (y >= PictureHeight || before.pixelColor(x, y) == QColor(Qt::black))
             continue;
         ++crossings;
         const bool onLine = after.pixelColor(x, y) == QColor(Qt::black)

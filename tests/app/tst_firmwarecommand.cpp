@@ -51,6 +51,12 @@ void TestFirmwareCommand::exportsEveryFigureWithoutADisplay_data()
     QTest::newRow("a name that would leave its comment writes nothing")
             << QStringList { "--export-firmware", "tree.ino", "Two.txt", "Tab.txt" } << 1
             << cannotExportTab << QList<QByteArray> {};
+    QTest::newRow("a program too large for the board writes nothing")
+            << QStringList { "--export-firmware", "tree.ino", "Many.txt" } << 1
+            << "pinelume: Cannot write tree.ino: a program of 400 figures could take up to 49280 "
+               "bytes of flash, more than the 32256 bytes the board has beside its bootloader; "
+               "export fewer figures.\n"
+            << QList<QByteArray> {};
     QTest::newRow("not together with --export")
             << QStringList { "--export-firmware", "tree.ino", "--export", "red.gif", "Red.txt" }
             << 2 << "pinelume: --export and --export-firmware cannot be given together\n"
@@ -68,6 +74,7 @@ void TestFirmwareCommand::exportsEveryFigureWithoutADisplay()
     QVERIFY(writeBytes(dir.filePath("Red.txt"), RedLine));
     QVERIFY(writeBytes(dir.filePath("Two.txt"), StarLine + "// a comment between\r\n" + RedLine));
     QVERIFY(writeBytes(dir.filePath("Tab.txt"), TabLine));
+    QVERIFY(writeBytes(dir.filePath("Many.txt"), RedLine.repeated(400)));
     QVERIFY(writeBytes(dir.filePath("tree.ino"), "an older program"));
     FileTree expected = snapshotFileTree(dir.path());
 

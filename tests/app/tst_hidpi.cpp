@@ -5,6 +5,7 @@
 #include "display/lamplayer.h"
 #include "display/ledcolour.h"
 #include "tests/support/formfixture.h"
+#include "tests/support/lampgeometry.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -64,8 +65,8 @@ SpeedButton *TestHiDpi::button(int led) const
 void TestHiDpi::layoutStaysInLayoutPixels()
 {
     QCOMPARE(form->viewport()->size(), QSize(640, 484));
-    QCOMPARE(form->Tree->geometry(), QRect(-8, 0, 640, 480));
-    QCOMPARE(form->PaintBox1->geometry(), QRect(-8, -8, 640, 480));
+    QCOMPARE(form->Tree->geometry(), pictureRect());
+    QCOMPARE(form->PaintBox1->geometry(), lampLayerRect());
     QCOMPARE(form->Test->geometry(), QRect(520, 408, 49, 25));
     QCOMPARE(shownClient().size(), (QSizeF(form->widget()->size()) * ratio).toSize());
 }
@@ -74,7 +75,7 @@ void TestHiDpi::pictureIsDrawnPixelForPixel()
 {
     const QImage &picture = form->Tree->picture();
     QCOMPARE(picture.devicePixelRatio(), ratio);
-    QCOMPARE(picture.size(), (QSizeF(640, 480) * ratio).toSize());
+    QCOMPARE(picture.size(), (QSizeF(pictureSize()) * ratio).toSize());
 
     // Around L3's spot, every device pixel on the screen is the picture's own.
     const QImage shown = shownClient();

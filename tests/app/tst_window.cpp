@@ -4,6 +4,7 @@
 #include "app/updown.h"
 #include "display/lamplayer.h"
 #include "tests/support/formfixture.h"
+#include "tests/support/lampgeometry.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,8 +52,8 @@ void TestWindow::controlStandsInItsBounds_data()
     QTest::addColumn<QRect>("bounds");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("PaintBox1") << "PaintBox1" << QRect(-8, -8, 640, 480) << "";
-    QTest::newRow("Tree sized to its picture") << "Tree" << QRect(-8, 0, 640, 480) << "";
+    QTest::newRow("PaintBox1") << "PaintBox1" << lampLayerRect() << "";
+    QTest::newRow("Tree sized to its picture") << "Tree" << pictureRect() << "";
     for (int n = 1; n <= 8; ++n) {
         const QByteArray name = "SpeedButton" + QByteArray::number(n);
         QTest::newRow(name) << QString(name) << QRect(16, 16 + 32 * n, 49, 25)
@@ -185,9 +186,9 @@ void TestWindow::growingStretchesNothing()
     form->resize(1000, 800);
     QTest::qWait(0);
     QVERIFY(!form->horizontalScrollBar()->isVisible());
-    QCOMPARE(form->Tree->geometry(), QRect(-8, 0, 640, 480));
+    QCOMPARE(form->Tree->geometry(), pictureRect());
     QCOMPARE(form->Test->geometry(), QRect(520, 408, 49, 25));
-    QCOMPARE(form->PaintBox1->geometry(), QRect(-8, -8, 640, 480));
+    QCOMPARE(form->PaintBox1->geometry(), lampLayerRect());
 }
 
 QTEST_MAIN(TestWindow)

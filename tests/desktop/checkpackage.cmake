@@ -1,9 +1,10 @@
-# Builds the Debian package into a scratch folder, unpacks it into a scratch root the way
-# dpkg installs it, and checks what it holds: every file the desktop looks for, dependencies
-# worked out from the shared libraries, and a program that runs and prints its version.
+# Builds the Debian package into a scratch folder, has lintian check it as Debian checks its
+# own packages, unpacks it into a scratch root the way dpkg installs it, and checks what it
+# holds: every file the desktop looks for, dependencies worked out from the shared libraries,
+# and a program that runs and prints its version.
 #
-# cmake -DCPACK=... -DDPKG=... -DDPKG_DEB=... -DBUILD_DIR=... -DSCRATCH=... -DVERSION=...
-#       -DAPP_ID=... -DICON_SIZES=... -P checkpackage.cmake
+# cmake -DCPACK=... -DDPKG=... -DDPKG_DEB=... -DLINTIAN=... -DBUILD_DIR=... -DSCRATCH=...
+#       -DVERSION=... -DAPP_ID=... -DICON_SIZES=... -P checkpackage.cmake
 
 function(run)
     cmake_parse_arguments(ARG "" "OUTPUT" "COMMAND" ${ARGN})
@@ -29,6 +30,17 @@ if(NOT EXISTS ${package})
     message(FATAL_ERROR "no ${package}; made: ${made}")
 endif()
 
+# No error and no warning; the informational notes, if any, are shown with the test's output.
+execute_process(COMMAND ${LINTIAN} --fail-on error,warning --display-info ${package}
+                RESULT_VARIABLE status OUTPUT_VARIABLE findings ERROR_VARIABLE lintian_errors
+                TIMEOUT 240)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "lintian does not accept ${package} (${status}):\n${findings}${lintian_errors}")
+endif()
+if(findings)
+    message(STATUS "lintian's notes on ${package}:\n${findings}")
+endif()
+
 # Dependencies come from the libraries the program links, Qt's among them, and name the
 # platform plugins Qt loads at run time, without which no window shows.
 run(COMMAND ${DPKG_DEB} --field ${package} Depends OUTPUT depends)
@@ -44,7 +56,9 @@ set(expected
     usr/bin/pinelume
     usr/share/applications/${APP_ID}.desktop
     usr/share/metainfo/${APP_ID}.metainfo.xml
-    usr/share/man/man1/pinelume.1.gz)
+    usr/share/man/man1/pinelume.1.gz
+    usr/share/doc/pinelume/copyright
+    usr/share/doc/pinelume/changelog.gz)
 foreach(size IN LISTS ICON_SIZES)
     list(APPEND expected usr/share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
 endforeach()

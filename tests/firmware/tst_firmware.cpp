@@ -5,8 +5,12 @@
 #include "firmwarecheck.h"
 #include "tests/support/namedfigures.h"
 
+#include "figurefile/exportfile.h"
+#include "firmware/firmwaresize.h"
 #include "firmware/firmwaresketch.h"
+#include "model/pinelumeerror.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdlib>
@@ -14,6 +18,7 @@
 #include <random>
 
 Q_DECLARE_METATYPE(std::vector<NamedFigure>)
+Q_DECLARE_METATYPE(NamedFigure)
 Q_DECLARE_METATYPE(LedWiring)
 Q_DECLARE_METATYPE(SketchLanguage)
 
@@ -81,6 +86,50 @@ std::vector<NamedFigure> randomFigures(std::mt19937 &random)
     return figures;
 }
 
+// The sketch with `declarations` before main() and `line` as the last figure line, as a user
+// edits the exported program by hand.
+std::string withHandTypedLine(std::string sketch, const std::string &declarations,
+                              const std::string &line)
+{
+    const std::size_t main = sketch.find("int main(void)\n");
+    const std::size_t loopEnd = sketch.find("    } while (waited);\n");
+    if (main == std::string::npos || loopEnd == std::string::npos)
+        return {};
+    sketch.insert(loopEnd, "        " + line + "\n");
+    sketch.insert(main, declarations + "\n");
+    return sketch;
+}
+
+// Figures whose calls cost the most flash: every argument byte differs from the figures
+// before and none is zero, but the frame count and one LED, which make the figure play.
+std::vector<NamedFigure> costliestFigures(std::size_t count)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::uint32_t> byte(1, 255);
+    const auto numberWithoutZeroByte = [&] {
+        std::uint32_t number = 0;
+        for (int i = 0; i < 4; ++i)
+            number = number << 8 | byte(random);
+        return number;
+    };
+    std::vector<NamedFigure> figures;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::array<std::int32_t, 8> order;
+        for (std::int32_t &slot : order)
+            slot = std::int32_t(numberWithoutZeroByte() | 0x01000000u); // never an LED
+        order[i % 8] = std::int32_t(1 + i % 7);
+        const std::int32_t frames = std::int32_t(numberWithoutZeroByte() & 0x7fffffffu);
+        const std::int32_t delayMs = std::int32_t(numberWithoutZeroByte());
+        figures.push_back(namedFigure(frames, order, delayMs, "Figure " + std::to_string(i + 1)));
+    }
+    return figures;
+}
+
+std::vector<NamedFigure> copiesOf(const NamedFigure &figure, std::size_t count)
+{
+    return std::vector<NamedFigure>(count, figure);
+}
+
 } // namespace
 
 class TestFirmware : public QObject
@@ -93,6 +142,10 @@ private slots:
     void buildsWithWarningsAsErrors_data();
     void buildsWithWarningsAsErrors();
     void arduinoBuildSwitchesOnTime();
+    void handTypedLinesPlay_data();
+    void handTypedLinesPlay();
+    void largestAcceptedListFits_data();
+    void largestAcceptedListFits();
 };
 
 void TestFirmware::switchesEveryLedOnTime_data()
@@ -224,6 +277,104 @@ void TestFirmware::arduinoBuildSwitchesOnTime()
     QVERIFY2(timing.failure.empty(), timing.failure.c_str());
     QVERIFY(timing.edges > 0);
     QVERIFY(std::llabs(timing.maxDeviationCycles) <= MaxDeviationCycles);
+}
+
+// A line typed into the exported program with expressions, macros and variables as its
+// arguments builds without warnings and plays the numbers they make.
+void TestFirmware::handTypedLinesPlay_data()
+{
+    QTest::addColumn<SketchLanguage>("language");
+    QTest::addColumn<QString>("declarations");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<NamedFigure>("played");
+
+    const QString counter = "#define DELAY 20\nstatic int32_t n = 2;";
+    const QString counters = counter + "\nstatic int32_t delayMs = 15;";
+    const NamedFigure everyLed = namedFigure(3, { 0, 1, 2, 3, 4, 5, 6, 7 }, 20, "");
+    const NamedFigure computed = namedFigure(2, { 1, Min, 4, 8, 20, 8, 8, 6 }, 15, "");
+    for (const auto &[language, label] : { std::pair { SketchLanguage::C, "avr-gcc -x c" },
+                                           std::pair { SketchLanguage::Cpp, "avr-g++ -x c++" } }) {
+        QTest::addRow("%s, an expression and a macro", label)
+                << language << counter << "SomeOne (n+1,0,1,2,3,4,5,6,7,DELAY);" << everyLed;
+        QTest::addRow("%s, expressions ending in numbers", label)
+                << language << counters
+                << "SomeOne (n + 0, n - 1, -2147483647 - 1, DELAY / 5, 8, 4 * 5, 8, 8, n*3, "
+                   "delayMs+0);     //computed"
+                << computed;
+    }
+    // Where 2147483648 is a long long anyway, nothing is added to the arguments.
+    QTest::newRow("avr-gcc -x c, variables and parentheses")
+            << SketchLanguage::C << counters
+            << "SomeOne ((n), n - 1, (-2147483647 - 1), (DELAY / 5), 8, (4 * 5), 8, 8, n * 3, "
+               "delayMs);"
+            << computed;
+}
+
+void TestFirmware::handTypedLinesPlay()
+{
+    QFETCH(SketchLanguage, language);
+    QFETCH(QString, declarations);
+    QFETCH(QString, line);
+    QFETCH(NamedFigure, played);
+
+    const std::string sketch = withHandTypedLine(firmwareSketch({ redFigure() }),
+                                                 declarations.toStdString(), line.toStdString());
+    QVERIFY(!sketch.empty());
+    const FirmwareImage image = buildFirmware(sketch, language);
+    QVERIFY2(image.errors.empty(), image.errors.c_str());
+
+    const FirmwareTiming timing
+            = checkFirmware(image.flash, { redFigure().figure, played.figure }, LedWiring(), 10000);
+    QVERIFY2(timing.failure.empty(), timing.failure.c_str());
+    QVERIFY(std::llabs(timing.maxDeviationCycles) <= MaxDeviationCycles);
+}
+
+// The estimate of the program's size at its limit: the longest list it lets through builds
+// and fits the flash beside the bootloader, and one figure more is refused before writing.
+void TestFirmware::largestAcceptedListFits_data()
+{
+    QTest::addColumn<SketchLanguage>("language");
+    QTest::addColumn<std::vector<NamedFigure>>("figures"); // more than fit
+
+    const std::vector<NamedFigure> costliest = costliestFigures(400);
+    const std::vector<NamedFigure> reds = copiesOf(redFigure(), 400);
+    for (const auto &[language, label] : { std::pair { SketchLanguage::C, "avr-gcc -x c" },
+                                           std::pair { SketchLanguage::Cpp, "avr-g++ -x c++" } }) {
+        QTest::addRow("%s, the costliest figures", label) << language << costliest;
+        QTest::addRow("%s, Red", label) << language << reds;
+    }
+}
+
+void TestFirmware::largestAcceptedListFits()
+{
+    QFETCH(SketchLanguage, language);
+    QFETCH(std::vector<NamedFigure>, figures);
+
+    std::vector<NamedFigure> accepted;
+    while (accepted.size() < figures.size()
+           && firmwareFlashBound(std::vector(figures.begin(),
+                                             figures.begin() + qsizetype(accepted.size()) + 1))
+                      <= BoardFlashBytes)
+        accepted.push_back(figures[accepted.size()]);
+    QVERIFY2(accepted.size() < figures.size(), "every figure fits: the list is too short");
+    QVERIFY2(accepted.size() >= 100, qPrintable(QString("%1 figures").arg(accepted.size())));
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string path = dir.filePath("Tree.ino").toStdString();
+    exportFirmware(accepted, path);
+    const FirmwareImage image = buildFirmware(firmwareSketch(accepted), language);
+    QVERIFY2(image.errors.empty(), image.errors.c_str());
+    QVERIFY2(image.flash.size() <= BoardFlashBytes, qPrintable(QString("%1 figures take %2 bytes")
+                                                                       .arg(accepted.size())
+                                                                       .arg(image.flash.size())));
+    qInfo("%zu figures accepted: %zu bytes of flash, estimated at most %zu", accepted.size(),
+          image.flash.size(), firmwareFlashBound(accepted));
+
+    accepted.push_back(figures[accepted.size()]);
+    const std::string refused = dir.filePath("Refused.ino").toStdString();
+    QVERIFY_THROWS_EXCEPTION(PinelumeError, exportFirmware(accepted, refused));
+    QVERIFY(!QFile::exists(QString::fromStdString(refused)));
 }
 
 QTEST_GUILESS_MAIN(TestFirmware)

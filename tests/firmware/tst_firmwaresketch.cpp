@@ -37,6 +37,7 @@ private slots:
     void refusesNamesThatLeaveTheComment();
     void exportReplacesTheFileWhole();
     void failedExportWritesNothing();
+    void refusesProgramsLargerThanTheFlash();
 };
 
 // Figures in order, each as the line Save writes; those that play nothing commented out.
@@ -144,6 +145,32 @@ void TestFirmwareSketch::failedExportWritesNothing()
     QCOMPARE(exportError({ redFigure() }, missing),
              "Cannot write " + missing + ": no such folder, or not a valid file name");
     QVERIFY(!QFile::exists(missing));
+}
+
+// 400 figures of Red need about 31 KiB and the board has about 31.5 KiB, too close to risk;
+// figures left as comments take no flash.
+void TestFirmwareSketch::refusesProgramsLargerThanTheFlash()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("Tree.ino");
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+
+    const std::vector<NamedFigure> reds(400, redFigure());
+    QCOMPARE(exportError(reds, path),
+             "Cannot write " + path
+                     + ": a program of 400 figures could take up to 49280 bytes of flash, more "
+                       "than the 32256 bytes the board has beside its bootloader; export fewer "
+                       "figures.");
+    QCOMPARE(readBytes(path), QByteArray("old"));
+
+    std::vector<NamedFigure> mostlyComments(
+            2000, namedFigure(0, { 5, 7, 8, 8, 8, 8, 8, 8 }, 200, "no frame"));
+    mostlyComments.push_back(redFigure());
+    QCOMPARE(exportError(mostlyComments, path), QString());
 }
 
 QTEST_GUILESS_MAIN(TestFirmwareSketch)

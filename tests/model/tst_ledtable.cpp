@@ -56,7 +56,8 @@ void TestLedTable::everyLampHasASquareOfItsOwnOnTheLayer()
 {
     for (int led = 0; led < LedCount; ++led) {
         const LampRect a = LampRectAt(LedTable[led].position);
-        QVERIFY(a.x1 >= 0 && a.y1 >= PictureTopInLampLayer && a.x2 <= 640 && a.y2 <= 480);
+        QVERIFY(a.x1 >= 0 && a.y1 >= PictureTopInLampLayer && a.x2 <= PictureWidth
+                && a.y2 <= PictureHeight);
         QVERIFY(LedTable[led].litGlyph() < GlyphCount);
         for (int other = led + 1; other < LedCount; ++other) {
             const LampRect b = LampRectAt(LedTable[other].position);

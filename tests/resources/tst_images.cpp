@@ -111,7 +111,7 @@ void TestImages::pictureIsOpaqueAndFullSize()
 {
     QFETCH(int, scale);
     const QImage tree = drawnImage(QStringLiteral("tree.bmp"), scale);
-    QCOMPARE(tree.size(), QSize(640, 480) * scale);
+    QCOMPARE(tree.size(), QSize(PictureWidth, PictureHeight) * scale);
     QVERIFY(!tree.hasAlphaChannel());
 }
 
@@ -132,16 +132,17 @@ void TestImages::pictureCanBeShownInPlace()
     QVERIFY(bytes.startsWith("BM"));
     QCOMPARE(readLittleEndian<quint16>(bytes, 28), quint16(32));
     QCOMPARE(readLittleEndian<quint32>(bytes, 30), quint32(0)); // not compressed
-    QCOMPARE(readLittleEndian<qint32>(bytes, 22), -480 * scale); // top-down
+    QCOMPARE(readLittleEndian<qint32>(bytes, 22), -PictureHeight * scale); // top-down
     const quint32 offset = readLittleEndian<quint32>(bytes, 10);
     QCOMPARE(offset % 4, quint32(0));
     QCOMPARE(bytes.size() % 4, 0);
-    QCOMPARE(qint64(bytes.size()), offset + qint64(640) * 480 * 4 * scale * scale);
+    QCOMPARE(qint64(bytes.size()),
+             offset + qint64(PictureWidth) * PictureHeight * 4 * scale * scale);
 
     // Any bitmap decoder reads the same pixels as the view over the file's bytes; Qt's also
     // takes the density from the "@2x" in the name.
-    QImage inPlace(reinterpret_cast<const uchar *>(bytes.constData()) + offset, 640 * scale,
-                   480 * scale, QImage::Format_RGB32);
+    QImage inPlace(reinterpret_cast<const uchar *>(bytes.constData()) + offset,
+                   PictureWidth * scale, PictureHeight * scale, QImage::Format_RGB32);
     inPlace.setDevicePixelRatio(scale);
     QCOMPARE(QImage(file.fileName()).convertToFormat(QImage::Format_RGB32), inPlace);
 }

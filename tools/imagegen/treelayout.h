@@ -1,11 +1,10 @@
 #pragma once
 
+#include "model/ledtable.h"
+
 #include <array>
 
-// Where the parts of the tree picture go, in picture pixels.
-
-inline constexpr int PictureWidth = 640;
-inline constexpr int PictureHeight = 480;
+// Where the parts of the tree picture go, in picture pixels (PictureWidth x PictureHeight).
 
 // The tiers hang from this vertical line; the lamps are spread symmetrically about it.
 inline constexpr double TreeAxis = 397.0;

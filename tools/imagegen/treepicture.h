@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-// The 640 x 480 picture the window shows behind the lamps: a snowy fir tree on black.
+// The picture the window shows behind the lamps: a snowy fir tree on black.
 // The tiers are shaped so that every lamp square lies wholly on foliage, and the left part
 // stays black because the window's light labels stand over it. `scale` is how many image
 // pixels make one picture pixel.

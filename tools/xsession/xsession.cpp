@@ -16,8 +16,7 @@
 
 namespace {
 
-// The lamp layer lies 8 pixels left of and above the window's client area.
-constexpr QPoint LampLayerInClient(-8, -8);
+constexpr QPoint LampLayerInClient(LampLayerOffset.x, LampLayerOffset.y);
 
 } // namespace
 
