@@ -8,7 +8,7 @@ JOBS       ?= $(shell nproc)
 # an X server to drive the window in, the validators and packaging tools for what we install,
 # and the board's toolchain and simulator for the exported firmware.
 PACKAGES      := cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev \
-                 libwebp-dev libgif-dev fonts-dejavu-core
+                 libwebp-dev libgif-dev fonts-dejavu-core qt6-serialport-dev
 PACKAGE_TOOLS := dpkg-dev file
 TEST_PACKAGES := xvfb xauth xdotool xclip libxcb1-dev pkg-config clang-format \
                  $(PACKAGE_TOOLS) desktop-file-utils appstream \
