@@ -1,0 +1,139 @@
+/*
+ * The tree link: everything the board's player and Pinelume share. Plain C, no AVR headers,
+ * so that the player (avr-gcc) and the host (C++) include the same file.
+ *
+ * Numbers of more than one byte are little-endian everywhere, except the frame's CRC, which is
+ * sent high byte first.
+ */
+#ifndef PINELUME_BOARD_PROTOCOL_H
+#define PINELUME_BOARD_PROTOCOL_H
+
+/* ---- The player ----------------------------------------------------------------------- */
+
+/* Raised whenever the frames or their payloads change meaning. */
+#define TREE_PROTOCOL_VERSION 1
+/* Raised with every change of the player program, so that the host rewrites an older one. */
+#define TREE_PLAYER_VERSION 1
+
+#define TREE_BAUD 115200UL
+
+/* A stamp at a fixed flash address, read by the host through the bootloader to tell whether
+   our player (and which version) is installed: the last 8 bytes below the bootloader. */
+#define TREE_STAMP_ADDRESS 0x7DF8
+#define TREE_STAMP_SIZE 8
+/* The stamp: 'P' 'L' 'U' 'M', protocol version, 0, player version (16 bits). */
+#define TREE_STAMP_MAGIC0 'P'
+#define TREE_STAMP_MAGIC1 'L'
+#define TREE_STAMP_MAGIC2 'U'
+#define TREE_STAMP_MAGIC3 'M'
+
+/* ---- Frames ----------------------------------------------------------------------------- */
+/*
+ * A5 5A type seq lenLo lenHi payload[len] crcHi crcLo
+ * The CRC is CRC-16/CCITT-FALSE (polynomial 0x1021, initial 0xFFFF, not reflected, no final
+ * xor) over type, seq, the length and the payload. A receiver resyncs on the marker and drops a
+ * frame that stops for TREE_FRAME_GAP_MS before its end.
+ */
+#define TREE_MARKER0 0xA5
+#define TREE_MARKER1 0x5A
+#define TREE_FRAME_HEAD_SIZE 6 /* marker, type, seq, length */
+#define TREE_FRAME_CRC_SIZE 2
+#define TREE_FRAME_OVERHEAD (TREE_FRAME_HEAD_SIZE + TREE_FRAME_CRC_SIZE)
+#define TREE_MAX_PAYLOAD 240
+#define TREE_FRAME_GAP_MS 50
+#define TREE_CRC_INIT 0xFFFFu
+#define TREE_CRC_POLY 0x1021u
+
+/* Requests from the host. The player answers each with one reply of type
+   TREE_REPLY(request type) and the request's seq. */
+#define TREE_HELLO 0x01 /* payload: none; reply: status block + hello block */
+#define TREE_SHOW_BEGIN 0x02 /* payload: show length (16), show CRC (16); reply: status block */
+#define TREE_SHOW_CHUNK 0x03 /* payload: offset (16), 1..TREE_MAX_CHUNK bytes; reply: status
+                                block + bytes received so far (16) */
+#define TREE_SHOW_COMMIT 0x04 /* payload: none; reply (once stored): status block + reason */
+#define TREE_SHOW_INFO 0x05 /* payload: none; reply: status block + info block */
+#define TREE_LIVE_PLAY 0x06 /* payload: a show image; reply: status block + reason */
+#define TREE_LIVE_STOP 0x07 /* payload: none; reply: status block */
+#define TREE_RESUME 0x08 /* payload: none; reply: status block */
+/* Sent by the player on its own after every reset: status block + hello block, seq 0. */
+#define TREE_HELLO_UNSOLICITED 0x7F
+#define TREE_REPLY_FLAG 0x80
+#define TREE_REPLY(type) ((type) | TREE_REPLY_FLAG)
+
+#define TREE_MAX_CHUNK (TREE_MAX_PAYLOAD - 2)
+
+/* The status block that starts every reply: status (8), the player's millisecond count (32). */
+#define TREE_STATUS_BLOCK_SIZE 5
+
+#define TREE_OK 0x00
+#define TREE_BAD_CRC 0x01 /* the frame's CRC does not match */
+#define TREE_TOO_LONG 0x02 /* the length is over TREE_MAX_PAYLOAD */
+#define TREE_BAD_LENGTH 0x03 /* the length is wrong for the type */
+#define TREE_UNKNOWN_TYPE 0x04
+#define TREE_BAD_SHOW 0x05 /* the show failed its checks; the reason follows */
+#define TREE_BAD_OFFSET 0x06 /* a chunk not where the bytes received so far end */
+#define TREE_BUSY 0x07 /* still storing the last show; ask again */
+#define TREE_CUT_FRAME 0x08 /* the frame stopped before its end */
+
+/* Why a show was refused (the byte after the status block of a commit or live play reply). */
+#define TREE_SHOW_FINE 0
+#define TREE_SHOW_NOT_BEGUN 1 /* a chunk or commit without a begin */
+#define TREE_SHOW_TOO_BIG 2 /* longer than TREE_SHOW_CAPACITY (or the live limit) */
+#define TREE_SHOW_INCOMPLETE 3 /* fewer bytes than the begin announced */
+#define TREE_SHOW_CRC 4 /* the whole show's CRC differs from the begin's */
+#define TREE_SHOW_WIRING 5 /* a pin outside 2..19, a pin twice, or a polarity not 0 or 1 */
+#define TREE_SHOW_RECORD 6 /* a figure record is malformed, or the count does not match */
+
+/* The hello block: protocol version (8), player version (16), then the info block. */
+#define TREE_HELLO_BLOCK_SIZE (3 + TREE_INFO_BLOCK_SIZE)
+/* The info block: flags (8), stored show length (16), its CRC (16), its figure count (16),
+   the stored wiring (TREE_WIRING_SIZE bytes). */
+#define TREE_INFO_BLOCK_SIZE (7 + TREE_WIRING_SIZE)
+#define TREE_INFO_SHOW_STORED 0x01 /* a valid show is stored */
+#define TREE_INFO_LIVE 0x02 /* a live list plays (or holds its end) instead of the show */
+
+/* ---- The show image ---------------------------------------------------------------------- */
+/*
+ * What the host sends (in chunks, then committed) and the player stores, and also the payload
+ * of a live play:
+ *   wiring: 8 Arduino pin numbers (LED 0..7), then 1 when an LED is lit with its pin high,
+ *           0 when lit with its pin low;
+ *   figure count (16);
+ *   the figure records, one after another.
+ * A figure record:
+ *   head: bits 0..2 steps - 1, bits 3..4 frame count bytes - 1, bits 5..6 delay bytes - 1,
+ *         bit 7 zero;
+ *   the frame count (1..2147483647) in 1..4 bytes, then the delay in ms (1..2147483647) in
+ *   1..4 bytes, each the fewest bytes that hold it;
+ *   the LED (0..7) of each step, 3 bits each, from bit 0 of the first byte on, the unused
+ *   high bits zero.
+ * Each frame shows every step's LED dark, waits the delay, shows it lit, waits the delay.
+ */
+#define TREE_WIRING_SIZE 9
+#define TREE_PIN_MIN 2
+#define TREE_PIN_MAX 19
+#define TREE_IMAGE_HEAD_SIZE (TREE_WIRING_SIZE + 2)
+#define TREE_RECORD_MIN_SIZE 4
+#define TREE_RECORD_MAX_SIZE 12
+#define TREE_STEPS_MAX 8
+
+/* ---- The EEPROM (1 KiB) ------------------------------------------------------------------ */
+/*
+ * Header at 0: magic (16), layout version (8), 0 (8), show length (16), show CRC (16); the show
+ * image right after it. The header is written last, so a write cut short leaves none valid.
+ */
+#define TREE_EEPROM_SIZE 1024
+#define TREE_EEPROM_MAGIC 0x4C50u /* "PL" */
+#define TREE_EEPROM_LAYOUT 1
+#define TREE_EEPROM_HEADER_SIZE 8
+#define TREE_SHOW_CAPACITY (TREE_EEPROM_SIZE - TREE_EEPROM_HEADER_SIZE)
+/* A show image of this many figures of any numbers always fits. */
+#define TREE_FIGURES_MAX ((TREE_SHOW_CAPACITY - TREE_IMAGE_HEAD_SIZE) / TREE_RECORD_MAX_SIZE)
+/* A live list comes in one frame. */
+#define TREE_LIVE_CAPACITY TREE_MAX_PAYLOAD
+
+/* A commit's reply comes once the show is in EEPROM: at most this long a byte, plus the
+   time the checks take, on a real chip (3.3 ms a byte). */
+#define TREE_EEPROM_MS_PER_BYTE 4
+
+#endif
