@@ -133,7 +133,7 @@ void SerialLine::discardInput()
 
 void SerialLine::throwIfCancelled() const
 {
-    if (m_cancelled) {
+    if (m_cancelled && m_uncancellable == 0) {
         throw TreeLinkError(
                 TreeLinkError::Cancelled,
                 QStringLiteral("Writing to the tree on %1 was cancelled").arg(m_portName));

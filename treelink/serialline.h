@@ -43,6 +43,24 @@ public:
     // its next wait.
     void cancel() { m_cancelled = true; }
     void throwIfCancelled() const;
+    // Keeps cancels waiting while it lives: for steps the board must finish.
+    class Uncancellable
+    {
+    public:
+        explicit Uncancellable(SerialLine &line)
+            : m_line(line)
+        {
+            ++m_line.m_uncancellable;
+        }
+        ~Uncancellable() { --m_line.m_uncancellable; }
+        Uncancellable(const Uncancellable &) = delete;
+        Uncancellable &operator=(const Uncancellable &) = delete;
+
+    private:
+        SerialLine &m_line;
+    };
+    // Forgets a cancel that came after the step it was meant for ended.
+    void clearCancel() { m_cancelled = false; }
 
     // Throws TreeLinkError::BoardGone.
     [[noreturn]] void failGone() const;
@@ -53,4 +71,5 @@ private:
     QString m_portName;
     QSerialPort m_port;
     std::atomic<bool> m_cancelled = false;
+    int m_uncancellable = 0;
 };
