@@ -19,6 +19,18 @@ CommandLine::CommandLine()
                                       "FIGURE_FILEs in order, for ever, and ends; no window "
                                       "opens."),
                        QStringLiteral("OUT.ino"))
+    , m_writeTree(QStringLiteral("write-tree"),
+                  QStringLiteral("Stores every figure of the FIGURE_FILEs, in order, as the show "
+                                 "of the tree's board on the serial port PORT (writing Pinelume's "
+                                 "player onto the board first if needed), and ends once the board "
+                                 "confirmed it; no window opens."),
+                  QStringLiteral("PORT"))
+    , m_pins(QStringLiteral("pins"),
+             QStringLiteral("With --write-tree: the Arduino pins (2..19) of LEDs 0..7, "
+                            "comma-separated; 2,3,4,5,6,7,8,9 unless given."),
+             QStringLiteral("P0,...,P7"))
+    , m_litLow(QStringLiteral("lit-low"),
+               QStringLiteral("With --write-tree: an LED is lit when its pin is low, not high."))
 {
     m_parser.setApplicationDescription(
             QStringLiteral("Designs light sequences (figures) for a fir tree fitted with eight "
@@ -27,6 +39,9 @@ CommandLine::CommandLine()
     m_parser.addVersionOption();
     m_parser.addOption(m_export);
     m_parser.addOption(m_exportFirmware);
+    m_parser.addOption(m_writeTree);
+    m_parser.addOption(m_pins);
+    m_parser.addOption(m_litLow);
     m_parser.addPositionalArgument(
             QStringLiteral("FIGURE_FILE"),
             QStringLiteral("A file holding figure lines, such as a saved NAME.txt or a whole "
@@ -69,7 +84,11 @@ void CommandLine::process(const QCoreApplication &application)
     m_parser.process(application);
     if (exportsAnimation() && exportsFirmware())
         failWith("--export and --export-firmware cannot be given together");
-    if (m_parser.positionalArguments().size() > 1 && !exportsFirmware())
+    if (writesTree() && (exportsAnimation() || exportsFirmware()))
+        failWith("--write-tree cannot be given with --export or --export-firmware");
+    if ((m_parser.isSet(m_pins) || m_parser.isSet(m_litLow)) && !writesTree())
+        failWith("--pins and --lit-low go with --write-tree");
+    if (m_parser.positionalArguments().size() > 1 && !exportsFirmware() && !writesTree())
         failWith("only one FIGURE_FILE can be opened at a time");
 }
 
@@ -102,4 +121,24 @@ bool CommandLine::exportsFirmware() const
 QString CommandLine::firmwarePath() const
 {
     return m_parser.value(m_exportFirmware);
+}
+
+bool CommandLine::writesTree() const
+{
+    return m_parser.isSet(m_writeTree);
+}
+
+QString CommandLine::treePort() const
+{
+    return m_parser.value(m_writeTree);
+}
+
+QString CommandLine::treePins() const
+{
+    return m_parser.value(m_pins);
+}
+
+bool CommandLine::treeLitLow() const
+{
+    return m_parser.isSet(m_litLow);
 }

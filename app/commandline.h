@@ -9,7 +9,8 @@ class QCoreApplication;
 //
 // Some runs need no window: help, the version, and any option listed in ConsoleOptionNames,
 // such as --export OUT, which writes the figure file's animation, and --export-firmware OUT,
-// which writes the program for the tree's board that plays every figure of the files given.
+// which writes the program for the tree's board that plays every figure of the files given,
+// and --write-tree PORT, which stores those figures on the board itself over its serial port.
 // main() asks isConsoleRun() before any application object exists and starts those in a
 // QCoreApplication, so they work without a display; every other run gets the window.
 class CommandLine
@@ -19,7 +20,8 @@ public:
 
     // Options whose presence makes a run without a window, by their names without dashes.
     static constexpr const char *ConsoleOptionNames[]
-            = { "h", "help", "help-all", "v", "version", "export", "export-firmware" };
+            = { "h",          "help", "help-all", "v", "version", "export", "export-firmware",
+                "write-tree", "pins", "lit-low" };
 
     // Looks at the raw arguments for a console option, up to a "--" that ends the options.
     static bool isConsoleRun(int argc, const char *const argv[]);
@@ -43,6 +45,13 @@ public:
     bool exportsFirmware() const;
     QString firmwarePath() const;
 
+    // After process(): whether --write-tree was given, the port it writes to, and the wiring
+    // options as given (--pins, empty when absent; --lit-low).
+    bool writesTree() const;
+    QString treePort() const;
+    QString treePins() const;
+    bool treeLitLow() const;
+
     // For the modes that read options of their own.
     QCommandLineParser &parser() { return m_parser; }
 
@@ -50,4 +59,7 @@ private:
     QCommandLineParser m_parser;
     QCommandLineOption m_export;
     QCommandLineOption m_exportFirmware;
+    QCommandLineOption m_writeTree;
+    QCommandLineOption m_pins;
+    QCommandLineOption m_litLow;
 };

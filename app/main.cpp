@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 #include "app/exportcommand.h"
 #include "app/tree.h"
+#include "app/treecommand.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -20,6 +21,10 @@ int runWithoutWindow(int argc, char *argv[])
         return runExportCommand(commandLine.exportPath(), commandLine.figureFile());
     if (commandLine.exportsFirmware())
         return runFirmwareCommand(commandLine.firmwarePath(), commandLine.figureFiles());
+    if (commandLine.writesTree()) {
+        return runTreeCommand(commandLine.treePort(), commandLine.figureFiles(),
+                              commandLine.treePins(), commandLine.treeLitLow());
+    }
     return 0;
 }
 

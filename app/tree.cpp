@@ -13,6 +13,7 @@
 #include "app/pictureforratio.h"
 #include "app/playbackinputguard.h"
 #include "app/speedbutton.h"
+#include "app/treeconnection.h"
 #include "app/updown.h"
 #include "display/figureplayer.h"
 #include "display/lamplayer.h"
@@ -172,6 +173,7 @@ TForm1::TForm1(QWidget *parent)
     connect(m_player, &FigurePlayer::finished, m_inputGuard, &PlaybackInputGuard::remove);
     bindHandlers();
     createPictureActions();
+    m_tree = new TreeConnection(*this);
     new FigureDropFilter(
             widget(), [this](const FigureOffer &offer) { takeDroppedFigure(offer); }, this);
     showPlayDuration();
@@ -437,12 +439,14 @@ void TForm1::PlayFigure()
     if (schedule.isEmpty())
         return;
     m_inputGuard->install();
+    m_tree->playLive(m_figure);
     m_player->play(std::move(schedule));
 }
 
 void TForm1::stopPlayback()
 {
     m_player->stop();
+    m_tree->stopLive();
 }
 
 void TForm1::SaveClick()

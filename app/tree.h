@@ -40,6 +40,7 @@ class QMenu;
 class QPushButton;
 class QTextEdit;
 class SpeedButton;
+class TreeConnection;
 class UpDown;
 
 class TForm1 : public QScrollArea
@@ -158,6 +159,7 @@ private:
     FigureState m_figure;
     FigurePlayer *m_player;
     PlaybackInputGuard *m_inputGuard;
+    TreeConnection *m_tree; // the board, played live with Test
     QList<QAction *> m_pictureActions;
     QMenu *m_pictureMenu = nullptr;
 };
