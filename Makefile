@@ -4,16 +4,17 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 
-# Debian 12 packages needed to build and run, then those only the tests and benchmarks need:
-# an X server to drive the window in, the validators and packaging tools for what we install,
-# and the board's toolchain and simulator for the exported firmware.
+# Debian 12 packages needed to build and run (the board's toolchain builds the tree's player),
+# then those only the tests and benchmarks need: an X server to drive the window in, the
+# validators and packaging tools for what we install, and the board's simulator.
 PACKAGES      := cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev \
-                 libwebp-dev libgif-dev fonts-dejavu-core qt6-serialport-dev
+                 libwebp-dev libgif-dev fonts-dejavu-core qt6-serialport-dev \
+                 gcc-avr avr-libc binutils-avr
 PACKAGE_TOOLS := dpkg-dev file
 TEST_PACKAGES := xvfb xauth xdotool xclip libxcb1-dev pkg-config clang-format \
                  $(PACKAGE_TOOLS) desktop-file-utils appstream \
-                 gcc-avr avr-libc binutils-avr libsimavr-dev libelf-dev arduino-core-avr \
-                 arduino-builder
+                 libsimavr-dev libelf-dev arduino-core-avr \
+                 arduino-builder avrdude
 
 # Only the animation benchmark's reference: how a user makes such a GIF by hand.
 BENCH_PACKAGES := imagemagick

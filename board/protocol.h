@@ -47,7 +47,8 @@
 /* Requests from the host. The player answers each with one reply of type
    TREE_REPLY(request type) and the request's seq. */
 #define TREE_HELLO 0x01 /* payload: none; reply: status block + hello block */
-#define TREE_SHOW_BEGIN 0x02 /* payload: show length (16), show CRC (16); reply: status block */
+/* payload: show length (16), show CRC (16); reply: status block + reason */
+#define TREE_SHOW_BEGIN 0x02
 /* payload: offset (16), 1..TREE_MAX_CHUNK bytes; reply: status block + bytes received (16) */
 #define TREE_SHOW_CHUNK 0x03
 #define TREE_SHOW_COMMIT 0x04 /* payload: none; reply (once stored): status block + reason */

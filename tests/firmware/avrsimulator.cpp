@@ -1,9 +1,12 @@
 #include "avrsimulator.h"
 
+#include <avr_eeprom.h>
 #include <avr_extint.h>
 #include <avr_ioport.h>
+#include <avr_uart.h>
 #include <sim_avr.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -22,6 +25,20 @@ namespace {
 // The default sleep callback sleeps in real time for as long as the simulated CPU sleeps.
 void skipSleep(avr_t *, avr_cycle_count_t) { }
 
+// The ATmega328P's registers, by data address.
+constexpr int Mcusr = 0x54;
+constexpr std::uint8_t Porf = 0x01;
+constexpr std::uint8_t Extrf = 0x02;
+constexpr int Ucsr0a = 0xC0;
+constexpr std::uint8_t U2x0 = 0x02;
+constexpr int Ubrr0l = 0xC4;
+constexpr int Ubrr0h = 0xC5;
+
+avr_irq_t *uartIrq(avr_t *avr, int irq)
+{
+    return avr_io_getirq(avr, AVR_IOCTL_UART_GETIRQ('0'), irq);
+}
+
 } // namespace
 
 AvrSimulator::AvrSimulator(const std::vector<std::uint8_t> &flash)
@@ -36,8 +53,7 @@ AvrSimulator::AvrSimulator(const std::vector<std::uint8_t> &flash)
     // interrupt, which the program never enables; the poll only slows the simulation down.
     avr_extint_set_strict_lvl_trig(m_avr, 0, 0);
     avr_extint_set_strict_lvl_trig(m_avr, 1, 0);
-    // avr_loadcode takes a non-const pointer but only copies from it.
-    avr_loadcode(m_avr, const_cast<std::uint8_t *>(flash.data()), std::uint32_t(flash.size()), 0);
+    loadFlash(flash, 0);
 
     std::size_t next = 0;
     for (const char port : Ports) {
@@ -48,6 +64,15 @@ AvrSimulator::AvrSimulator(const std::vector<std::uint8_t> &flash)
                                     onPinChange, &probe);
         }
     }
+
+    // Bytes go to the callback, not to simavr's console, and waiting for one never sleeps.
+    std::uint32_t flags = 0;
+    avr_ioctl(m_avr, AVR_IOCTL_UART_GET_FLAGS('0'), &flags);
+    flags &= ~std::uint32_t(AVR_UART_FLAG_POLL_SLEEP | AVR_UART_FLAG_STDIO);
+    avr_ioctl(m_avr, AVR_IOCTL_UART_SET_FLAGS('0'), &flags);
+    avr_irq_register_notify(uartIrq(m_avr, UART_IRQ_OUTPUT), onUartOutput, this);
+    avr_irq_register_notify(uartIrq(m_avr, UART_IRQ_OUT_XON), onUartXon, this);
+    avr_irq_register_notify(uartIrq(m_avr, UART_IRQ_OUT_XOFF), onUartXoff, this);
 }
 
 AvrSimulator::~AvrSimulator()
@@ -59,11 +84,97 @@ AvrSimulator::~AvrSimulator()
 void AvrSimulator::onPinChange(avr_irq_t *, std::uint32_t value, void *param)
 {
     auto &probe = *static_cast<Probe *>(param);
-    const bool high = value != 0;
+    probe.simulator->recordPin(probe, value != 0);
+}
+
+void AvrSimulator::recordPin(Probe &probe, bool high)
+{
     if (high == probe.high)
         return;
     probe.high = high;
-    probe.simulator->m_edges.push_back({ probe.pin, high, probe.simulator->cycle() });
+    m_edges.push_back({ probe.pin, high, cycle() });
+}
+
+void AvrSimulator::loadFlash(const std::vector<std::uint8_t> &bytes, std::uint32_t address)
+{
+    if (bytes.size() > FlashSize || address > FlashSize - bytes.size())
+        throw std::out_of_range("the bytes do not fit in flash at " + std::to_string(address));
+    std::copy(bytes.begin(), bytes.end(), m_avr->flash + address);
+}
+
+std::vector<std::uint8_t> AvrSimulator::flash() const
+{
+    return { m_avr->flash, m_avr->flash + FlashSize };
+}
+
+std::vector<std::uint8_t> AvrSimulator::eeprom() const
+{
+    std::vector<std::uint8_t> bytes(EepromSize);
+    avr_eeprom_desc_t desc { bytes.data(), 0, std::uint32_t(bytes.size()) };
+    avr_ioctl(m_avr, AVR_IOCTL_EEPROM_GET, &desc);
+    return bytes;
+}
+
+void AvrSimulator::setResetAddress(std::uint32_t byteAddress)
+{
+    m_avr->reset_pc = byteAddress;
+}
+
+void AvrSimulator::reset(ResetCause cause)
+{
+    avr_reset(m_avr);
+    // simavr clears MCUSR on reset; the program reads the cause from it.
+    m_avr->data[Mcusr] = cause == ResetCause::PowerOn ? Porf : Extrf;
+    // Every pin is an input again, without its pull-up; simavr says nothing of it.
+    for (Probe &probe : m_probes)
+        recordPin(probe, false);
+    m_uartInput.clear();
+    m_uartBlocked = true;
+}
+
+void AvrSimulator::sendToUart(const std::vector<std::uint8_t> &bytes)
+{
+    m_uartInput.insert(m_uartInput.end(), bytes.begin(), bytes.end());
+    feedUart();
+}
+
+std::uint64_t AvrSimulator::uartByteCycles() const
+{
+    const unsigned ubrr = unsigned(m_avr->data[Ubrr0l] | (m_avr->data[Ubrr0h] & 0x0F) << 8);
+    const unsigned perBit = (ubrr + 1) * ((m_avr->data[Ucsr0a] & U2x0) ? 8 : 16);
+    return std::uint64_t(perBit) * 10; // start, 8 data bits, stop
+}
+
+void AvrSimulator::feedUart()
+{
+    while (!m_uartBlocked && !m_uartInput.empty()) {
+        const std::uint8_t byte = m_uartInput.front();
+        m_uartInput.pop_front();
+        // On a line, a byte ends one byte time after the one before, or after it was sent.
+        const std::uint64_t lastEnd = m_uartReceived.empty() ? 0 : m_uartReceived.back().cycle;
+        m_uartReceived.push_back({ byte, std::max(lastEnd, cycle()) + uartByteCycles() });
+        // May call back into onUartXoff when the receive buffer fills.
+        avr_raise_irq(uartIrq(m_avr, UART_IRQ_INPUT), byte);
+    }
+}
+
+void AvrSimulator::onUartOutput(avr_irq_t *, std::uint32_t value, void *param)
+{
+    auto *simulator = static_cast<AvrSimulator *>(param);
+    if (simulator->m_uartOutput)
+        simulator->m_uartOutput(std::uint8_t(value));
+}
+
+void AvrSimulator::onUartXon(avr_irq_t *, std::uint32_t, void *param)
+{
+    auto *simulator = static_cast<AvrSimulator *>(param);
+    simulator->m_uartBlocked = false;
+    simulator->feedUart();
+}
+
+void AvrSimulator::onUartXoff(avr_irq_t *, std::uint32_t, void *param)
+{
+    static_cast<AvrSimulator *>(param)->m_uartBlocked = true;
 }
 
 void AvrSimulator::runUntil(std::uint64_t cycle)

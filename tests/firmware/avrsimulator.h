@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <vector>
 
 struct avr_t;
@@ -27,15 +29,26 @@ struct PortState {
     std::uint8_t port;
 };
 
+// A byte the program received on its serial port, and the cycle its last bit came in on a
+// real line (the simulator hands it over a little later, since it counts 11 bits a byte).
+struct UartByte {
+    std::uint8_t value;
+    std::uint64_t cycle;
+};
+
 // An ATmega328P at 16 MHz in simavr running one flash image, with every change of a pin of
 // ports B, C and D logged with its cycle. A sleeping CPU skips straight to its next timer event,
-// so nothing waits in real time.
+// so nothing waits in real time. Its serial port takes bytes as fast as its receive buffer has
+// room and hands every byte it sends to a callback.
 class AvrSimulator
 {
 public:
     static constexpr std::uint64_t CyclesPerMs = 16000;
     static constexpr std::array<char, 3> Ports { 'B', 'C', 'D' };
+    static constexpr std::uint32_t FlashSize = 0x8000;
+    static constexpr std::size_t EepromSize = 1024;
 
+    // Flash holds `flash` from address 0, the rest erased, as does the EEPROM.
     explicit AvrSimulator(const std::vector<std::uint8_t> &flash);
     ~AvrSimulator();
     AvrSimulator(const AvrSimulator &) = delete;
@@ -48,6 +61,28 @@ public:
     PortState portState(char port) const;
     const std::vector<PinEdge> &edges() const { return m_edges; }
 
+    // Writes bytes into flash as a programmer would.
+    void loadFlash(const std::vector<std::uint8_t> &bytes, std::uint32_t address);
+    std::vector<std::uint8_t> flash() const;
+    std::vector<std::uint8_t> eeprom() const;
+    // Where every reset starts, as the BOOTRST fuse sets it: a bootloader's address, or 0.
+    void setResetAddress(std::uint32_t byteAddress);
+
+    // What caused a reset, as MCUSR tells the program: power-up, or the reset pin (the
+    // serial adapter's DTR pulls it), after which a bootloader waits for a programmer.
+    enum class ResetCause { PowerOn, External };
+    // Registers, RAM and the ports start again; flash and EEPROM keep what they hold.
+    void reset(ResetCause cause);
+
+    // Bytes for the program's serial port, fed as it has room for them.
+    void sendToUart(const std::vector<std::uint8_t> &bytes);
+    std::size_t uartBytesWaiting() const { return m_uartInput.size(); }
+    const std::vector<UartByte> &uartReceived() const { return m_uartReceived; }
+    void setUartOutput(std::function<void(std::uint8_t)> output)
+    {
+        m_uartOutput = std::move(output);
+    }
+
 private:
     struct Probe {
         AvrSimulator *simulator;
@@ -56,8 +91,18 @@ private:
     };
 
     static void onPinChange(avr_irq_t *irq, std::uint32_t value, void *param);
+    static void onUartOutput(avr_irq_t *irq, std::uint32_t value, void *param);
+    static void onUartXon(avr_irq_t *irq, std::uint32_t value, void *param);
+    static void onUartXoff(avr_irq_t *irq, std::uint32_t value, void *param);
+    void feedUart();
+    void recordPin(Probe &probe, bool high);
+    std::uint64_t uartByteCycles() const;
 
     avr_t *m_avr;
     std::array<Probe, Ports.size() * 8> m_probes;
     std::vector<PinEdge> m_edges;
+    std::deque<std::uint8_t> m_uartInput;
+    bool m_uartBlocked = true; // until the program enables its receiver
+    std::vector<UartByte> m_uartReceived;
+    std::function<void(std::uint8_t)> m_uartOutput;
 };

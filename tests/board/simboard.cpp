@@ -1,0 +1,284 @@
+#include "simboard.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The simulation runs in slices, exchanging bytes with the port between them. 100 µs keeps
+// the bootloader's replies prompt; free-running, a millisecond spares system calls.
+constexpr std::uint64_t PacedSliceCycles = AvrSimulator::CyclesPerMs / 10;
+constexpr std::uint64_t FreeSliceCycles = AvrSimulator::CyclesPerMs;
+// Paced, a simulation that falls this far behind wall time starts keeping time afresh instead
+// of racing to catch up.
+constexpr auto MaxLag = std::chrono::milliseconds(20);
+
+// The rebuilt optiboot, from 0x7E00 to the end of flash (OPTIBOOT_IMAGE names it).
+std::vector<std::uint8_t> optibootImage()
+{
+    std::ifstream file(OPTIBOOT_IMAGE, std::ios::binary);
+    std::vector<std::uint8_t> bytes { std::istreambuf_iterator<char>(file), {} };
+    if (bytes.empty() || bytes.size() > AvrSimulator::FlashSize - SimBoard::BootloaderAddress)
+        throw std::runtime_error(std::string("no usable bootloader image in ") + OPTIBOOT_IMAGE);
+    return bytes;
+}
+
+std::runtime_error systemError(const std::string &what)
+{
+    return std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+std::uint8_t garble(std::uint8_t byte)
+{
+    return std::uint8_t(byte ^ 0x5A);
+}
+
+} // namespace
+
+SimBoard::SimBoard()
+    : m_simulator({})
+{
+    m_master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
+        throw systemError("cannot make a pseudo-terminal");
+    m_portName = ptsname(m_master);
+    // The port's line settings outlive every opening: raw, so that nothing is echoed back to
+    // the chip before a host sets them. This first opening also makes the master report the
+    // hang-up of every later closing, which is how an opening is seen.
+    const int slave = open(m_portName.c_str(), O_RDWR | O_NOCTTY);
+    if (slave < 0)
+        throw systemError("cannot open " + m_portName);
+    termios settings {};
+    tcgetattr(slave, &settings);
+    cfmakeraw(&settings);
+    cfsetspeed(&settings, B115200);
+    tcsetattr(slave, TCSANOW, &settings);
+    close(slave);
+
+    m_simulator.loadFlash(optibootImage(), BootloaderAddress);
+    m_simulator.setResetAddress(BootloaderAddress);
+    m_simulator.setUartOutput([this](std::uint8_t byte) { m_toHost.push_back(byte); });
+    m_thread = std::thread(&SimBoard::run, this);
+}
+
+SimBoard::~SimBoard()
+{
+    m_stop = true;
+    m_thread.join();
+    if (m_master >= 0)
+        close(m_master);
+}
+
+void SimBoard::loadFlash(const std::vector<std::uint8_t> &bytes, std::uint32_t address)
+{
+    const std::lock_guard lock(m_mutex);
+    m_simulator.loadFlash(bytes, address);
+}
+
+void SimBoard::setPaced(bool paced)
+{
+    m_paced = paced;
+}
+
+void SimBoard::powerCycle()
+{
+    const std::lock_guard lock(m_mutex);
+    m_simulator.reset(AvrSimulator::ResetCause::PowerOn);
+    m_poweredOn = true;
+    m_failure.clear();
+}
+
+void SimBoard::pressReset()
+{
+    const std::lock_guard lock(m_mutex);
+    m_simulator.reset(AvrSimulator::ResetCause::External);
+    m_poweredOn = true;
+    m_failure.clear();
+}
+
+void SimBoard::setWrongSpeed(bool wrong)
+{
+    const std::lock_guard lock(m_mutex);
+    m_wrongSpeed = wrong;
+}
+
+void SimBoard::unplug()
+{
+    const std::lock_guard lock(m_mutex);
+    m_unplugged = true;
+}
+
+std::uint64_t SimBoard::cycle() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_simulator.cycle();
+}
+
+bool SimBoard::waitForCycle(std::uint64_t cycle, int wallTimeoutMs)
+{
+    std::unique_lock lock(m_mutex);
+    return m_advanced.wait_for(lock, std::chrono::milliseconds(wallTimeoutMs), [&] {
+        return m_simulator.cycle() >= cycle || !m_failure.empty();
+    }) && m_failure.empty();
+}
+
+std::vector<PinEdge> SimBoard::edges() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_simulator.edges();
+}
+
+std::size_t SimBoard::edgeCount() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_simulator.edges().size();
+}
+
+std::vector<UartByte> SimBoard::received() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_simulator.uartReceived();
+}
+
+std::vector<std::uint8_t> SimBoard::flash() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_simulator.flash();
+}
+
+std::vector<std::uint8_t> SimBoard::eeprom() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_simulator.eeprom();
+}
+
+int SimBoard::portResets() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_portResets;
+}
+
+std::string SimBoard::failure() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_failure;
+}
+
+void SimBoard::run()
+{
+    bool slaveOpen = false;
+    std::uint64_t paceCycle = 0;
+    Clock::time_point paceWall = Clock::now();
+    while (!m_stop) {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_poweredOn && m_failure.empty()) {
+                const std::uint64_t slice = m_paced ? PacedSliceCycles : FreeSliceCycles;
+                try {
+                    m_simulator.runUntil(m_simulator.cycle() + slice);
+                } catch (const std::runtime_error &error) {
+                    m_failure = error.what();
+                }
+            }
+        }
+        m_advanced.notify_all();
+        exchange(slaveOpen, paceCycle, paceWall);
+    }
+}
+
+// Passes bytes between the port and the chip, sees the port opened, and keeps time.
+void SimBoard::exchange(bool &slaveOpen, std::uint64_t &paceCycle, Clock::time_point &paceWall)
+{
+    std::vector<std::uint8_t> toHost;
+    bool unplugged;
+    bool running;
+    std::uint64_t now;
+    {
+        const std::lock_guard lock(m_mutex);
+        toHost.swap(m_toHost);
+        if (m_wrongSpeed) {
+            for (std::uint8_t &byte : toHost)
+                byte = garble(byte);
+        }
+        unplugged = m_unplugged;
+        running = m_poweredOn && m_failure.empty();
+        now = m_simulator.cycle();
+    }
+    if (unplugged && m_master >= 0) {
+        close(m_master);
+        m_master = -1;
+    }
+
+    // How long to wait for the port before the next slice.
+    Clock::duration wait {};
+    if (m_paced && running) {
+        const auto simulated = std::chrono::microseconds((now - paceCycle) / 16);
+        const Clock::time_point due = paceWall + simulated;
+        const Clock::time_point wall = Clock::now();
+        if (now < paceCycle || wall - due > MaxLag) {
+            paceCycle = now;
+            paceWall = wall;
+        } else if (due > wall) {
+            wait = due - wall;
+        }
+    } else if (!running) {
+        wait = std::chrono::milliseconds(1);
+    }
+
+    if (m_master < 0) {
+        std::this_thread::sleep_for(wait);
+        return;
+    }
+    if (slaveOpen && !toHost.empty()) {
+        // A host that reads nothing for long loses what does not fit, as on a real line.
+        if (write(m_master, toHost.data(), toHost.size()) < 0 && errno != EAGAIN)
+            slaveOpen = false;
+    }
+
+    pollfd port { m_master, POLLIN, 0 };
+    const timespec timeout { 0, long(std::chrono::nanoseconds(wait).count()) };
+    const timespec none { 0, 0 };
+    // While no program holds the port open, the master reports a hang-up at once: sleep then.
+    ppoll(&port, 1, slaveOpen ? &timeout : &none, nullptr);
+    const bool open = !(port.revents & POLLHUP);
+    if (!open) {
+        slaveOpen = false;
+        std::this_thread::sleep_for(wait);
+        return;
+    }
+    if (!slaveOpen) {
+        slaveOpen = true;
+        // The opening pulls DTR low: whatever was on the line is gone, the chip starts again.
+        tcflush(m_master, TCIOFLUSH);
+        const std::lock_guard lock(m_mutex);
+        m_simulator.reset(AvrSimulator::ResetCause::External);
+        m_poweredOn = true;
+        m_failure.clear();
+        ++m_portResets;
+        m_toHost.clear();
+    }
+    if (port.revents & POLLIN) {
+        std::vector<std::uint8_t> bytes(4096);
+        const ssize_t count = read(m_master, bytes.data(), bytes.size());
+        if (count > 0) {
+            bytes.resize(std::size_t(count));
+            const std::lock_guard lock(m_mutex);
+            if (m_wrongSpeed) {
+                for (std::uint8_t &byte : bytes)
+                    byte = garble(byte);
+            }
+            m_simulator.sendToUart(bytes);
+        }
+    }
+}

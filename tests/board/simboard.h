@@ -1,0 +1,87 @@
+#pragma once
+
+#include "avrsimulator.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// An Arduino Uno on the desk, simulated: an ATmega328P at 16 MHz with the optiboot bootloader
+// at 0x7E00, its serial port a pseudo-terminal that a program opens as it would open
+// /dev/ttyACM0. Opening the port resets the chip, as the board's DTR line does, so the
+// bootloader listens first and then starts the program in flash.
+//
+// The chip runs in a thread of its own, so that code in the same process can talk to it over
+// the port. Paced, simulated time keeps to wall time (the bootloader's timeout and the host's
+// must agree); free-running, it goes as fast as the simulation can, to check long playbacks
+// quickly. Every pin change is logged with its cycle, every byte received with the cycle its
+// last bit came in.
+class SimBoard
+{
+public:
+    static constexpr std::uint32_t BootloaderAddress = 0x7E00;
+
+    // Flash erased but for the bootloader, EEPROM erased; the chip is off until powerOn().
+    SimBoard();
+    ~SimBoard();
+    SimBoard(const SimBoard &) = delete;
+    SimBoard &operator=(const SimBoard &) = delete;
+
+    // The device to open, e.g. /dev/pts/5.
+    const std::string &portName() const { return m_portName; }
+
+    // Writes a program into flash as a programmer on the ISP header would.
+    void loadFlash(const std::vector<std::uint8_t> &bytes, std::uint32_t address = 0);
+    void setPaced(bool paced);
+
+    // Power on (the first time) or off and on again: RAM and registers start afresh, flash and
+    // EEPROM keep their bytes, and the bootloader starts the program at once.
+    void powerCycle();
+    // The reset button, or the DTR line: the bootloader listens first.
+    void pressReset();
+
+    // The line to the host garbles every byte, both ways, as a host at another speed sees it.
+    void setWrongSpeed(bool wrong);
+    // The USB cable pulled: the port goes away for good, the chip keeps running.
+    void unplug();
+
+    std::uint64_t cycle() const;
+    // Waits until simulated time reaches `cycle`, at most `wallTimeoutMs` of wall time.
+    // False on timeout or when the chip stopped.
+    bool waitForCycle(std::uint64_t cycle, int wallTimeoutMs);
+
+    std::vector<PinEdge> edges() const;
+    std::size_t edgeCount() const;
+    std::vector<UartByte> received() const;
+    std::vector<std::uint8_t> flash() const;
+    std::vector<std::uint8_t> eeprom() const;
+    // How often opening the port reset the chip.
+    int portResets() const;
+    // Why the chip stopped (it crashed, or its program ended); empty while it runs.
+    std::string failure() const;
+
+private:
+    void run();
+    void exchange(bool &slaveOpen, std::uint64_t &paceCycle,
+                  std::chrono::steady_clock::time_point &paceWall);
+
+    std::string m_portName;
+    int m_master = -1;
+    std::thread m_thread;
+    std::atomic<bool> m_stop = false;
+    std::atomic<bool> m_paced = false;
+
+    mutable std::mutex m_mutex; // guards everything below, and the simulator
+    std::condition_variable m_advanced;
+    AvrSimulator m_simulator;
+    bool m_poweredOn = false;
+    bool m_wrongSpeed = false;
+    bool m_unplugged = false;
+    std::vector<std::uint8_t> m_toHost;
+    std::string m_failure;
+    int m_portResets = 0;
+};
