@@ -107,6 +107,7 @@ QByteArray SerialLine::readSome(qint64 count, int timeoutMs)
     }
     const QByteArray bytes = m_port.read(count);
     checkPort();
+    m_bytesHeard += bytes.size();
     return bytes;
 }
 
@@ -126,9 +127,10 @@ QByteArray SerialLine::read(qint64 count, int timeoutMs)
 
 void SerialLine::discardInput()
 {
-    m_port.clear(QSerialPort::Input);
-    m_port.readAll();
-    m_port.clearError();
+    while (m_port.waitForReadyRead(1))
+        m_bytesHeard += m_port.readAll().size();
+    m_bytesHeard += m_port.readAll().size();
+    checkPort();
 }
 
 void SerialLine::throwIfCancelled() const

@@ -36,6 +36,8 @@ public:
     QByteArray readSome(qint64 count, int timeoutMs);
     // Returns exactly `count` bytes, or fewer when `timeoutMs` passed before they all came.
     QByteArray read(qint64 count, int timeoutMs);
+    // How many bytes came from the device since the open, read or dropped.
+    qint64 bytesHeard() const { return m_bytesHeard; }
     // Drops whatever arrived and was not read.
     void discardInput();
 
@@ -72,4 +74,5 @@ private:
     QSerialPort m_port;
     std::atomic<bool> m_cancelled = false;
     int m_uncancellable = 0;
+    qint64 m_bytesHeard = 0;
 };

@@ -25,6 +25,9 @@ namespace Stk {
 // These leave room for USB latency and a slow simulated board.
 constexpr int AnswerTimeoutMs = 300;
 constexpr int PageTimeoutMs = 1000;
+// A line this long without a byte has nothing more on its way.
+constexpr int QuietMs = 20;
+constexpr int ResyncTries = 5;
 
 QByteArray bytes(std::initializer_list<char> list)
 {
@@ -32,6 +35,23 @@ QByteArray bytes(std::initializer_list<char> list)
 }
 
 } // namespace
+
+// A command whose answer went astray (a byte lost, a late answer to an earlier sync) is sent
+// once more after the line is in sync again; a bootloader that left stays gone.
+template<typename Command> auto Stk500Client::retried(Command command)
+{
+    try {
+        return command();
+    } catch (const TreeLinkError &error) {
+        if (error.kind() != TreeLinkError::NoAnswer)
+            throw;
+        for (int tries = 0; !trySync(AnswerTimeoutMs); ++tries) {
+            if (tries + 1 == ResyncTries)
+                throw;
+        }
+    }
+    return command();
+}
 
 bool Stk500Client::trySync(int timeoutMs)
 {
@@ -46,8 +66,8 @@ bool Stk500Client::trySync(int timeoutMs)
             return false;
         seen += more;
         if (seen.contains(wanted)) {
-            // Some bootloaders answer each of several syncs sent in a burst; drop the rest.
-            m_line.read(64, 5);
+            // Answers to earlier tries may still be on their way; let the line fall quiet.
+            while (!m_line.readSome(64, QuietMs).isEmpty()) { }
             return true;
         }
     }
@@ -68,7 +88,9 @@ std::uint8_t Stk500Client::parameter(std::uint8_t which)
 
 std::array<std::uint8_t, 3> Stk500Client::signature()
 {
-    const QByteArray answer = exchange(bytes({ Stk::ReadSign, Stk::CrcEop }), 3, AnswerTimeoutMs);
+    const QByteArray answer = retried([&] {
+        return exchange(bytes({ Stk::ReadSign, Stk::CrcEop }), 3, AnswerTimeoutMs);
+    });
     return { static_cast<std::uint8_t>(answer[0]), static_cast<std::uint8_t>(answer[1]),
              static_cast<std::uint8_t>(answer[2]) };
 }
@@ -84,6 +106,11 @@ void Stk500Client::loadAddress(std::uint32_t address)
 
 void Stk500Client::programPage(std::uint32_t address, const QByteArray &data)
 {
+    retried([&] { writePage(address, data); });
+}
+
+void Stk500Client::writePage(std::uint32_t address, const QByteArray &data)
+{
     loadAddress(address);
     QByteArray command = bytes({ Stk::ProgPage, static_cast<char>(data.size() >> 8 & 0xFF),
                                  static_cast<char>(data.size() & 0xFF), Stk::FlashMemory });
@@ -94,10 +121,12 @@ void Stk500Client::programPage(std::uint32_t address, const QByteArray &data)
 
 QByteArray Stk500Client::readPage(std::uint32_t address, int length)
 {
-    loadAddress(address);
-    return exchange(bytes({ Stk::ReadPage, static_cast<char>(length >> 8 & 0xFF),
-                            static_cast<char>(length & 0xFF), Stk::FlashMemory, Stk::CrcEop }),
-                    length, PageTimeoutMs);
+    return retried([&] {
+        loadAddress(address);
+        return exchange(bytes({ Stk::ReadPage, static_cast<char>(length >> 8 & 0xFF),
+                                static_cast<char>(length & 0xFF), Stk::FlashMemory, Stk::CrcEop }),
+                        length, PageTimeoutMs);
+    });
 }
 
 void Stk500Client::leaveProgramming()

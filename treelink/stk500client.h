@@ -10,7 +10,8 @@ class SerialLine;
 // The part of STK500 version 1 that the boards' serial bootloaders answer (optiboot on the
 // Uno and newer Nanos, the older bootloader of the Nano): each command is a few bytes ended by
 // a space, each answer starts with "in sync" and ends with "OK". A command that gets no answer
-// or a wrong one throws TreeLinkError::NoAnswer; the session syncs again before it retries.
+// or a wrong one is sent once more after a new sync; failing again, it throws
+// TreeLinkError::NoAnswer.
 class Stk500Client
 {
 public:
@@ -32,6 +33,8 @@ public:
     void leaveProgramming();
 
 private:
+    template<typename Command> auto retried(Command command);
+    void writePage(std::uint32_t address, const QByteArray &bytes);
     std::uint8_t parameter(std::uint8_t which);
     void loadAddress(std::uint32_t address);
     // Sends `command` and returns the `answerLength` bytes between "in sync" and "OK".

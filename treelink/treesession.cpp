@@ -86,6 +86,13 @@ void TreeSession::start(const HexImage &player, const TreeProgress &progress)
             if (error.kind() != TreeLinkError::NoAnswer)
                 throw;
             outcome = installer.installAtHalfSpeed(progress);
+            if (outcome == PlayerInstaller::NoBootloader && m_line->bytesHeard() > 0) {
+                throw TreeLinkError(TreeLinkError::NoAnswer,
+                                    QStringLiteral("The board on %1 answers, but garbled: its "
+                                                   "bootloader runs at another speed, or it is "
+                                                   "not an Arduino Uno or Nano")
+                                            .arg(portName()));
+            }
             if (outcome == PlayerInstaller::NoBootloader) {
                 throw TreeLinkError(TreeLinkError::NoAnswer,
                                     QStringLiteral("No answer from the board on %1: wrong port, "
