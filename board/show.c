@@ -95,7 +95,7 @@ static struct {
     ShowImage image;
     uint8_t active;
     uint8_t loop;
-    uint8_t anchored; /* whether nextDueMs holds; the first switch goes on the next tick */
+    uint8_t anchored; /* whether nextDueMs holds */
     uint16_t next; /* the record after the figure at hand */
     uint32_t framesLeft; /* of the figure at hand, this one included; 0 before the first */
     uint32_t delayMs;
@@ -169,12 +169,12 @@ void showFill(void)
             play.active = 0;
             return;
         }
-        if (play.anchored) {
-            timingQueue(play.leds[play.step], play.lit, play.nextDueMs);
-        } else {
-            play.nextDueMs = timingQueueNext(play.leds[play.step], play.lit);
+        if (!play.anchored) {
+            /* The tick after next: the next one may come before the switch is queued. */
+            play.nextDueMs = timingNow() + 2;
             play.anchored = 1;
         }
+        timingQueue(play.leds[play.step], play.lit, play.nextDueMs);
         play.nextDueMs += play.delayMs;
         if (!play.lit) {
             play.lit = 1;

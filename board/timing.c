@@ -87,21 +87,33 @@ static void lightAll(void)
 
 void timingWire(const uint8_t pins[8], uint8_t litHigh)
 {
-    uint8_t led;
+    volatile uint8_t *newPort[8];
+    uint8_t newMask[8];
+    uint8_t led, other;
+    for (led = 0; led < 8; ++led) {
+        newPort[led] = portOf(pins[led]);
+        newMask[led] = maskOf(pins[led]);
+    }
     ATOMIC_BLOCK(ATOMIC_RESTORESTATE)
     {
         queueHead = queueTail;
-        /* Old pins become inputs without pull-up, as at reset; DDRx lies just below PORTx. */
+        /* Pins left out become inputs without pull-up, as at reset; DDRx lies just below
+           PORTx. Pins kept are not touched, so that they do not flicker. */
         for (led = 0; led < 8; ++led) {
-            if (ledPort[led]) {
+            uint8_t kept = 0;
+            if (!ledPort[led])
+                continue;
+            for (other = 0; other < 8; ++other)
+                kept |= newPort[other] == ledPort[led] && newMask[other] == ledMask[led];
+            if (!kept) {
                 *ledPort[led] &= (uint8_t)~ledMask[led];
                 *(ledPort[led] - 1) &= (uint8_t)~ledMask[led];
             }
         }
         ledLitHigh = litHigh;
         for (led = 0; led < 8; ++led) {
-            ledPort[led] = portOf(pins[led]);
-            ledMask[led] = maskOf(pins[led]);
+            ledPort[led] = newPort[led];
+            ledMask[led] = newMask[led];
         }
         lightAll();
         for (led = 0; led < 8; ++led)
@@ -131,8 +143,9 @@ uint8_t timingHasRoom(void)
     return (uint8_t)((queueTail + 1) & (QUEUE_SIZE - 1)) != queueHead;
 }
 
-/* Only with interrupts off. */
-static void queueSwitch(uint8_t led, uint8_t lit, uint32_t dueMs)
+/* The tick only reads a slot once the tail has passed it, and only the main loop moves the
+   tail, so queueing needs no lock: the tick is never held up by it. */
+void timingQueue(uint8_t led, uint8_t lit, uint32_t dueMs)
 {
     Switch *slot = &queue[queueTail];
     slot->port = ledPort[led];
@@ -140,24 +153,4 @@ static void queueSwitch(uint8_t led, uint8_t lit, uint32_t dueMs)
     slot->bits = levelBits(led, lit);
     slot->dueMs = dueMs;
     queueTail = (uint8_t)((queueTail + 1) & (QUEUE_SIZE - 1));
-}
-
-void timingQueue(uint8_t led, uint8_t lit, uint32_t dueMs)
-{
-    ATOMIC_BLOCK(ATOMIC_RESTORESTATE)
-    {
-        queueSwitch(led, lit, dueMs);
-    }
-}
-
-uint32_t timingQueueNext(uint8_t led, uint8_t lit)
-{
-    uint32_t dueMs;
-    /* Read and queued together, so no tick can pass between them. */
-    ATOMIC_BLOCK(ATOMIC_RESTORESTATE)
-    {
-        dueMs = clockMs + 1;
-        queueSwitch(led, lit, dueMs);
-    }
-    return dueMs;
 }

@@ -21,7 +21,5 @@ void timingDropQueued(void);
 uint8_t timingHasRoom(void);
 /* Queues the LED's switch for millisecond `dueMs`; needs room. */
 void timingQueue(uint8_t led, uint8_t lit, uint32_t dueMs);
-/* Queues a switch for the next tick, and returns that tick's millisecond. */
-uint32_t timingQueueNext(uint8_t led, uint8_t lit);
 
 #endif

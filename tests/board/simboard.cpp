@@ -17,9 +17,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The simulation runs in slices, exchanging bytes with the port between them. 100 µs keeps
-// the bootloader's replies prompt; free-running, a millisecond spares system calls.
+// the bootloader's replies prompt; free-running, longer slices spare system calls (the
+// bytes' own cycles are logged as they go in, whatever the slice).
 constexpr std::uint64_t PacedSliceCycles = AvrSimulator::CyclesPerMs / 10;
-constexpr std::uint64_t FreeSliceCycles = AvrSimulator::CyclesPerMs;
+constexpr std::uint64_t FreeSliceCycles = 5 * AvrSimulator::CyclesPerMs;
 // Paced, a simulation that falls this far behind wall time starts keeping time afresh instead
 // of racing to catch up.
 constexpr auto MaxLag = std::chrono::milliseconds(20);
@@ -91,12 +92,13 @@ void SimBoard::setPaced(bool paced)
     m_paced = paced;
 }
 
-void SimBoard::powerCycle()
+std::uint64_t SimBoard::powerCycle()
 {
     const std::lock_guard lock(m_mutex);
     m_simulator.reset(AvrSimulator::ResetCause::PowerOn);
     m_poweredOn = true;
     m_failure.clear();
+    return m_simulator.cycle();
 }
 
 void SimBoard::pressReset()
@@ -105,6 +107,19 @@ void SimBoard::pressReset()
     m_simulator.reset(AvrSimulator::ResetCause::External);
     m_poweredOn = true;
     m_failure.clear();
+}
+
+void SimBoard::setResetOnOpen(bool reset)
+{
+    const std::lock_guard lock(m_mutex);
+    m_resetOnOpen = reset;
+}
+
+bool SimBoard::waitForPortOpen(int wallTimeoutMs)
+{
+    std::unique_lock lock(m_mutex);
+    return m_advanced.wait_for(lock, std::chrono::milliseconds(wallTimeoutMs),
+                               [&] { return m_portOpen; });
 }
 
 void SimBoard::setWrongSpeed(bool wrong)
@@ -137,6 +152,15 @@ std::vector<PinEdge> SimBoard::edges() const
 {
     const std::lock_guard lock(m_mutex);
     return m_simulator.edges();
+}
+
+std::array<PortState, 3> SimBoard::portStates() const
+{
+    const std::lock_guard lock(m_mutex);
+    std::array<PortState, 3> states {};
+    for (std::size_t i = 0; i < states.size(); ++i)
+        states[i] = m_simulator.portState(AvrSimulator::Ports[i]);
+    return states;
 }
 
 std::size_t SimBoard::edgeCount() const
@@ -253,20 +277,27 @@ void SimBoard::exchange(bool &slaveOpen, std::uint64_t &paceCycle, Clock::time_p
     ppoll(&port, 1, slaveOpen ? &timeout : &none, nullptr);
     const bool open = !(port.revents & POLLHUP);
     if (!open) {
+        if (slaveOpen) {
+            const std::lock_guard lock(m_mutex);
+            m_portOpen = false;
+        }
         slaveOpen = false;
         std::this_thread::sleep_for(wait);
         return;
     }
     if (!slaveOpen) {
         slaveOpen = true;
-        // The opening pulls DTR low: whatever was on the line is gone, the chip starts again.
         tcflush(m_master, TCIOFLUSH);
         const std::lock_guard lock(m_mutex);
-        m_simulator.reset(AvrSimulator::ResetCause::External);
-        m_poweredOn = true;
-        m_failure.clear();
-        ++m_portResets;
-        m_toHost.clear();
+        m_portOpen = true;
+        if (m_resetOnOpen) {
+            // The opening pulls DTR low: the chip starts again, whatever was on the line gone.
+            m_simulator.reset(AvrSimulator::ResetCause::External);
+            m_poweredOn = true;
+            m_failure.clear();
+            ++m_portResets;
+            m_toHost.clear();
+        }
     }
     if (port.revents & POLLIN) {
         std::vector<std::uint8_t> bytes(4096);

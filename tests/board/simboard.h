@@ -39,10 +39,16 @@ public:
     void setPaced(bool paced);
 
     // Power on (the first time) or off and on again: RAM and registers start afresh, flash and
-    // EEPROM keep their bytes, and the bootloader starts the program at once.
-    void powerCycle();
+    // EEPROM keep their bytes, and the bootloader starts the program at once. Returns the
+    // cycle the power came back on.
+    std::uint64_t powerCycle();
     // The reset button, or the DTR line: the bootloader listens first.
     void pressReset();
+    // Whether opening the port resets the chip (true, as on an Uno), or leaves it running, as
+    // on a board whose reset jumper is cut: for tests that start the program at once.
+    void setResetOnOpen(bool reset);
+    // Waits until a program has the port open and the board has seen it.
+    bool waitForPortOpen(int wallTimeoutMs);
 
     // The line to the host garbles every byte, both ways, as a host at another speed sees it.
     void setWrongSpeed(bool wrong);
@@ -55,6 +61,7 @@ public:
     bool waitForCycle(std::uint64_t cycle, int wallTimeoutMs);
 
     std::vector<PinEdge> edges() const;
+    std::array<PortState, 3> portStates() const;
     std::size_t edgeCount() const;
     std::vector<UartByte> received() const;
     std::vector<std::uint8_t> flash() const;
@@ -84,4 +91,6 @@ private:
     std::vector<std::uint8_t> m_toHost;
     std::string m_failure;
     int m_portResets = 0;
+    bool m_resetOnOpen = true;
+    bool m_portOpen = false;
 };

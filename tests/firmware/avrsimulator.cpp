@@ -125,9 +125,13 @@ void AvrSimulator::reset(ResetCause cause)
     avr_reset(m_avr);
     // simavr clears MCUSR on reset; the program reads the cause from it.
     m_avr->data[Mcusr] = cause == ResetCause::PowerOn ? Porf : Extrf;
-    // Every pin is an input again, without its pull-up; simavr says nothing of it.
-    for (Probe &probe : m_probes)
+    // Every pin is an input again, without its pull-up. simavr says nothing of it and keeps
+    // each pin's last level, so that the program's first write of the same level would go
+    // unseen: both learn the level here.
+    for (Probe &probe : m_probes) {
+        avr_io_getirq(m_avr, AVR_IOCTL_IOPORT_GETIRQ(probe.pin.port), probe.pin.bit)->value = 0;
         recordPin(probe, false);
+    }
     m_uartInput.clear();
     m_uartBlocked = true;
 }

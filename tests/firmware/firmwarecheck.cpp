@@ -31,11 +31,21 @@ int ledOnPin(const LedWiring &wiring, const AvrPin &pin)
     return -1;
 }
 
-// Every LED pin an output at its lit level, every other pin as it was at reset.
-std::string checkPowerUp(const AvrSimulator &simulator, const LedWiring &wiring)
+} // namespace
+
+std::array<PortState, 3> portStates(const AvrSimulator &simulator)
 {
-    for (const char port : AvrSimulator::Ports) {
-        const PortState state = simulator.portState(port);
+    std::array<PortState, 3> states {};
+    for (std::size_t i = 0; i < states.size(); ++i)
+        states[i] = simulator.portState(AvrSimulator::Ports[i]);
+    return states;
+}
+
+std::string checkPowerUp(const std::array<PortState, 3> &ports, const LedWiring &wiring)
+{
+    for (std::size_t index = 0; index < ports.size(); ++index) {
+        const char port = AvrSimulator::Ports[index];
+        const PortState state = ports[index];
         for (int bit = 0; bit < 8; ++bit) {
             const AvrPin pin { port, bit };
             const bool output = state.ddr >> bit & 1;
@@ -50,8 +60,6 @@ std::string checkPowerUp(const AvrSimulator &simulator, const LedWiring &wiring)
     }
     return {};
 }
-
-} // namespace
 
 AvrPin avrPinOf(int arduinoPin)
 {
@@ -69,7 +77,7 @@ FirmwareTiming checkFirmware(const std::vector<std::uint8_t> &flash,
     FirmwareTiming timing;
     AvrSimulator simulator(flash);
     simulator.runUntil(PowerUpCycles);
-    timing.failure = checkPowerUp(simulator, wiring);
+    timing.failure = checkPowerUp(portStates(simulator), wiring);
     if (!timing.failure.empty())
         return timing;
     const std::size_t powerUpEdges = simulator.edges().size();
@@ -79,6 +87,14 @@ FirmwareTiming checkFirmware(const std::vector<std::uint8_t> &flash,
 
     const std::vector<PinEdge> edges(simulator.edges().begin() + std::ptrdiff_t(powerUpEdges),
                                      simulator.edges().end());
+    return compareWithSchedule(edges, figures, wiring, windowMs);
+}
+
+FirmwareTiming compareWithSchedule(const std::vector<PinEdge> &edges,
+                                   const std::vector<FigureState> &figures, const LedWiring &wiring,
+                                   std::int64_t windowMs)
+{
+    FirmwareTiming timing;
     const std::vector<LedSwitch> switches = scheduleFigureList(figures, windowMs);
     timing.edges = edges.size();
 

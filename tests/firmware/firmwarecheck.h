@@ -29,6 +29,18 @@ struct FirmwareTiming {
     std::int64_t driftCycles = 0;
 };
 
+// Compares pin changes with scheduleFigureList(figures, windowMs): the same pin, level and
+// order, each edge timed from the first one, which must be the schedule's first switch.
+FirmwareTiming compareWithSchedule(const std::vector<PinEdge> &edges,
+                                   const std::vector<FigureState> &figures, const LedWiring &wiring,
+                                   std::int64_t windowMs);
+
+// The pins' state after power-up: every LED pin an output at its lit level, every other pin as
+// it was at reset. Empty when so, otherwise what is wrong.
+std::string checkPowerUp(const std::array<PortState, 3> &ports, const LedWiring &wiring);
+// The ports' state, in the order of AvrSimulator::Ports.
+std::array<PortState, 3> portStates(const AvrSimulator &simulator);
+
 // Runs the flash image for windowMs milliseconds of its clock and compares every pin change
 // after power-up with scheduleFigureList(figures): the same pin, level and order, each edge
 // timed from the first one. Power-up must leave every LED lit and every other pin untouched,
