@@ -141,10 +141,8 @@ void TestTreeSession::playsTheStoredShowAfterAPowerCycle()
 {
     constexpr std::int64_t WindowMs = 61000;
     m_board->setPaced(true);
-    m_board->powerCycle();
-    // The reset came at most a slice or two before this; power-up is done within 0.25 ms and
-    // the first edge of the show comes a millisecond after it.
-    const std::uint64_t start = m_board->cycle() + AvrSimulator::CyclesPerMs / 4;
+    // Power-up is done within 0.25 ms, and the first edge of the show comes a millisecond later.
+    const std::uint64_t start = m_board->powerCycle() + AvrSimulator::CyclesPerMs / 4;
     m_board->setPaced(false);
     QVERIFY(m_board->waitForCycle(start + WindowMs * AvrSimulator::CyclesPerMs, 120000));
 
