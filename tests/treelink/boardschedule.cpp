@@ -63,3 +63,12 @@ std::vector<PinEdge> edgesAfter(const std::vector<PinEdge> &edges, std::uint64_t
     }
     return after;
 }
+
+std::vector<PinEdge> withoutLighting(std::vector<PinEdge> edges, const TreeWiring &wiring)
+{
+    std::size_t lighting = 0;
+    while (lighting < edges.size() && edges[lighting].high == wiring.litWhenHigh)
+        ++lighting;
+    edges.erase(edges.begin(), edges.begin() + std::ptrdiff_t(lighting));
+    return edges;
+}

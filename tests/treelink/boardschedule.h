@@ -25,3 +25,7 @@ EdgeCheck checkEdges(const std::vector<PinEdge> &edges, const std::vector<LedSwi
 
 // The edges after `cycle`.
 std::vector<PinEdge> edgesAfter(const std::vector<PinEdge> &edges, std::uint64_t cycle);
+
+// `edges` without those before the first LED goes dark: the player lighting every LED as it
+// starts up or starts a play, before the schedule's first switch.
+std::vector<PinEdge> withoutLighting(std::vector<PinEdge> edges, const TreeWiring &wiring);

@@ -141,13 +141,12 @@ void TestTreeSession::playsTheStoredShowAfterAPowerCycle()
 {
     constexpr std::int64_t WindowMs = 61000;
     m_board->setPaced(true);
-    // Power-up is done within 0.25 ms, and the first edge of the show comes a millisecond later.
-    const std::uint64_t start = m_board->powerCycle() + AvrSimulator::CyclesPerMs / 4;
+    const std::uint64_t start = m_board->powerCycle();
     m_board->setPaced(false);
     QVERIFY(m_board->waitForCycle(start + WindowMs * AvrSimulator::CyclesPerMs, 120000));
 
     const std::vector<LedSwitch> switches = scheduleFigureList(Show, WindowMs - 2);
-    std::vector<PinEdge> edges = edgesAfter(m_board->edges(), start);
+    std::vector<PinEdge> edges = withoutLighting(edgesAfter(m_board->edges(), start), Wiring);
     edges.resize(std::min(edges.size(), switches.size()));
     const EdgeCheck check = checkEdges(edges, switches, Wiring);
     QVERIFY2(check.failure.empty(), check.failure.c_str());

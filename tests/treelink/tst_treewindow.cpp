@@ -106,10 +106,9 @@ void TestTreeWindow::testPlaysTheFigureLiveOnTheTree()
     const std::vector<LedSwitch> switches
             = scheduleFigureList({ m_window.form()->figure() }, passMs);
     // Edges before the first switch (an LED going dark) light every LED as the play starts.
-    std::vector<PinEdge> edges = edgesAfter(m_board->edges(), pressed);
     const TreeWiring wiring = tree()->wiring();
-    while (!edges.empty() && edges.front().high == wiring.litWhenHigh)
-        edges.erase(edges.begin());
+    const std::vector<PinEdge> edges
+            = withoutLighting(edgesAfter(m_board->edges(), pressed), wiring);
     const EdgeCheck check = checkEdges(edges, switches, wiring);
     QVERIFY2(check.failure.empty(), check.failure.c_str());
     QCOMPARE(check.edges, std::size_t(Frames * 8 * 2));
