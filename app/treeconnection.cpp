@@ -31,8 +31,9 @@ TreeConnection::TreeConnection(TForm1 &form)
         if (!m_progress)
             return;
         m_progress->setMaximum(total);
+        m_progress->setLabelText(step + QStringLiteral(" on ") + m_port);
+        // Last: a modal dialog handles events here, which may end the job and the dialog.
         m_progress->setValue(done);
-        m_progress->setLabelText(step + QStringLiteral(" on ") + m_link->portName());
     });
     connect(m_link, &TreeLink::connected, this, &TreeConnection::endProgress);
     connect(m_link, &TreeLink::showStored, this, &TreeConnection::endProgress);
@@ -52,6 +53,7 @@ void TreeConnection::askPortAndConnect()
 void TreeConnection::connectTo(const QString &port)
 {
     TreeSettings::setPort(port);
+    m_port = port;
     showProgress(QStringLiteral("Connecting to the tree on ") + port);
     m_link->connectTo(port);
 }

@@ -48,6 +48,7 @@ private:
     TForm1 &m_form;
     TreeLink *m_link;
     TreeWiring m_wiring;
+    QString m_port; // as the user named it
     QPointer<QProgressDialog> m_progress;
     bool m_liveSent = false;
 };
