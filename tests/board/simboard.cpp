@@ -122,6 +122,12 @@ bool SimBoard::waitForPortOpen(int wallTimeoutMs)
                                [&] { return m_portOpen; });
 }
 
+bool SimBoard::portOpen() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_portOpen;
+}
+
 void SimBoard::setWrongSpeed(bool wrong)
 {
     const std::lock_guard lock(m_mutex);

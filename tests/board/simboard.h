@@ -49,6 +49,8 @@ public:
     void setResetOnOpen(bool reset);
     // Waits until a program has the port open and the board has seen it.
     bool waitForPortOpen(int wallTimeoutMs);
+    // Whether the board sees the port open (it looks every slice of its time).
+    bool portOpen() const;
 
     // The line to the host garbles every byte, both ways, as a host at another speed sees it.
     void setWrongSpeed(bool wrong);
