@@ -9,11 +9,12 @@ JOBS       ?= $(shell nproc)
 # then those only the tests and benchmarks need: an X server to drive the window in, the
 # validators and packaging tools for what we install, and the board's simulator.
 PACKAGES      := cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev \
-                 libwebp-dev libgif-dev fonts-dejavu-core gcc-avr avr-libc binutils-avr
+                 libwebp-dev libgif-dev fonts-dejavu-core qt6-serialport-dev \
+                 gcc-avr avr-libc binutils-avr
 PACKAGE_TOOLS := dpkg-dev file
 TEST_PACKAGES := xvfb xauth xdotool xclip libxcb1-dev pkg-config clang-format \
                  $(PACKAGE_TOOLS) desktop-file-utils appstream lintian \
-                 libsimavr-dev libelf-dev arduino-core-avr arduino-builder clang-14 libfuzzer-14-dev
+                 libsimavr-dev libelf-dev arduino-core-avr arduino-builder clang-14 libfuzzer-14-dev avrdude
 
 # The animation benchmark's reference (how a user makes such a GIF by hand), and the X client
 # of the playback benchmark that sees when lamp changes reach the X server.

@@ -99,6 +99,18 @@ CommandLine::CommandLine()
                               "value of digits only is always a position, so a figure named "
                               "\"2024\" is picked by its position."),
                QStringLiteral("NAME|N"))
+    , m_writeTree(QStringLiteral("write-tree"),
+                  QStringLiteral("Stores every figure of the FIGURE_FILEs, in order, as the show "
+                                 "of the tree's board on the serial port PORT (writing Pinelume's "
+                                 "player onto the board first if needed), and ends once the board "
+                                 "confirmed it; no window opens."),
+                  QStringLiteral("PORT"))
+    , m_pins(QStringLiteral("pins"),
+             QStringLiteral("With --write-tree: the Arduino pins (2..19) of LEDs 0..7, "
+                            "comma-separated; 2,3,4,5,6,7,8,9 unless given."),
+             QStringLiteral("P0,...,P7"))
+    , m_litLow(QStringLiteral("lit-low"),
+               QStringLiteral("With --write-tree: an LED is lit when its pin is low, not high."))
 {
     m_parser.setApplicationDescription(
             QStringLiteral("Designs light sequences (figures) for a fir tree fitted with eight "
@@ -108,6 +120,9 @@ CommandLine::CommandLine()
     m_parser.addOption(m_export);
     m_parser.addOption(m_figure);
     m_parser.addOption(m_exportFirmware);
+    m_parser.addOption(m_writeTree);
+    m_parser.addOption(m_pins);
+    m_parser.addOption(m_litLow);
     m_parser.addPositionalArgument(
             QStringLiteral("FIGURE_FILE"),
             QStringLiteral("A file holding figure lines, such as a saved NAME.txt or a whole "
@@ -142,14 +157,20 @@ QString CommandLine::mistake() const
 {
     if (mode() == Mode::HelpOrVersion)
         return {};
-    for (const QCommandLineOption *option : { &m_export, &m_exportFirmware, &m_figure }) {
+    for (const QCommandLineOption *option :
+         { &m_export, &m_exportFirmware, &m_figure, &m_writeTree, &m_pins }) {
         if (m_parser.values(*option).size() > 1)
             return QStringLiteral("--%1 can be given only once").arg(option->names().front());
     }
     const bool exports = m_parser.isSet(m_export);
     const bool exportsFirmware = m_parser.isSet(m_exportFirmware);
+    const bool writesTree = m_parser.isSet(m_writeTree);
     if (exports && exportsFirmware)
         return QStringLiteral("--export and --export-firmware cannot be given together");
+    if (writesTree && (exports || exportsFirmware))
+        return QStringLiteral("--write-tree cannot be given with --export or --export-firmware");
+    if ((m_parser.isSet(m_pins) || m_parser.isSet(m_litLow)) && !writesTree)
+        return QStringLiteral("--pins and --lit-low go with --write-tree");
     if (m_parser.isSet(m_figure) && !exports)
         return QStringLiteral("--figure picks the figure that --export writes, and goes only "
                               "with --export");
@@ -163,7 +184,9 @@ QString CommandLine::mistake() const
         return QStringLiteral("--export takes one FIGURE_FILE, not %1").arg(files);
     if (exportsFirmware && files == 0)
         return QStringLiteral("--export-firmware needs at least one FIGURE_FILE to export");
-    if (!exports && !exportsFirmware && files > 1)
+    if (writesTree && files == 0)
+        return QStringLiteral("--write-tree needs at least one FIGURE_FILE to store");
+    if (!exports && !exportsFirmware && !writesTree && files > 1)
         return QStringLiteral("only one FIGURE_FILE can be opened at a time");
     return {};
 }
@@ -178,6 +201,8 @@ CommandLine::Mode CommandLine::mode() const
         return Mode::ExportAnimation;
     if (m_parser.isSet(m_exportFirmware))
         return Mode::ExportFirmware;
+    if (m_parser.isSet(m_writeTree))
+        return Mode::WriteTree;
     return Mode::Window;
 }
 
@@ -212,4 +237,19 @@ QString CommandLine::firmwarePath() const
 QString CommandLine::figureChoice() const
 {
     return m_parser.value(m_figure);
+}
+
+QString CommandLine::treePort() const
+{
+    return m_parser.value(m_writeTree);
+}
+
+QString CommandLine::treePins() const
+{
+    return m_parser.value(m_pins);
+}
+
+bool CommandLine::treeLitLow() const
+{
+    return m_parser.isSet(m_litLow);
 }

@@ -10,12 +10,13 @@
 // help and the version never need a display, and only a valid window run creates the
 // QApplication. Help, the version, --export OUT (the animation of one figure, picked with
 // --figure when the file holds several) and --export-firmware OUT.ino (the program for the
-// tree's board that plays every figure of the files) run without a window.
+// tree's board that plays every figure of the files) and --write-tree PORT (those figures
+// stored on the board itself over its serial port) run without a window.
 class CommandLine
 {
 public:
     // What the arguments ask for.
-    enum class Mode { Window, HelpOrVersion, ExportAnimation, ExportFirmware };
+    enum class Mode { Window, HelpOrVersion, ExportAnimation, ExportFirmware, WriteTree };
 
     // The exit status of a run whose arguments are wrong, as other commands use it.
     static constexpr int UsageError = 2;
@@ -53,6 +54,12 @@ public:
     // Qt's parser does and ends the program.
     [[noreturn]] void showHelpOrVersion();
 
+    // After parse(), for --write-tree: the port, and the wiring options as given (--pins, empty
+    // when absent; --lit-low).
+    QString treePort() const;
+    QString treePins() const;
+    bool treeLitLow() const;
+
 private:
     QString mistake() const;
 
@@ -62,4 +69,7 @@ private:
     QCommandLineOption m_figure;
     QStringList m_arguments;
     QString m_error;
+    QCommandLineOption m_writeTree;
+    QCommandLineOption m_pins;
+    QCommandLineOption m_litLow;
 };

@@ -2,6 +2,7 @@
 #include "app/exportcommand.h"
 #include "app/stderrreporter.h"
 #include "app/tree.h"
+#include "app/treecommand.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -19,6 +20,9 @@ int runWithoutWindow(int argc, char *argv[], CommandLine &commandLine)
                                 commandLine.figureChoice());
     case CommandLine::Mode::ExportFirmware:
         return runFirmwareCommand(commandLine.firmwarePath(), commandLine.figureFiles());
+    case CommandLine::Mode::WriteTree:
+        return runTreeCommand(commandLine.treePort(), commandLine.figureFiles(),
+                              commandLine.treePins(), commandLine.treeLitLow());
     case CommandLine::Mode::HelpOrVersion:
     case CommandLine::Mode::Window:
         break;

@@ -8,6 +8,7 @@
 #include "app/pictureforratio.h"
 #include "app/playbackinputguard.h"
 #include "app/speedbutton.h"
+#include "app/treeconnection.h"
 #include "app/updown.h"
 #include "display/figureplayer.h"
 #include "display/lamplayer.h"
@@ -148,6 +149,7 @@ TForm1::TForm1(QWidget *parent)
     connect(m_player, &FigurePlayer::finished, m_inputGuard, &PlaybackInputGuard::remove);
     bindHandlers();
     createPictureActions();
+    m_tree = new TreeConnection(*this);
     showPlayDuration();
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &TForm1::forgetHiddenLamps);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TForm1::forgetHiddenLamps);
@@ -411,12 +413,14 @@ void TForm1::PlayFigure()
     if (schedule.isEmpty())
         return;
     m_inputGuard->install();
+    m_tree->playLive(m_figure);
     m_player->play(std::move(schedule));
 }
 
 void TForm1::stopPlayback()
 {
     m_player->stop();
+    m_tree->stopLive();
 }
 
 void TForm1::SaveClick()

@@ -43,6 +43,7 @@ class QMenu;
 class QPushButton;
 class QTextEdit;
 class SpeedButton;
+class TreeConnection;
 class UpDown;
 
 class TForm1 : public QScrollArea
@@ -152,6 +153,7 @@ private:
     LedPreview m_preview;
     FigurePlayer *m_player;
     PlaybackInputGuard *m_inputGuard;
+    TreeConnection *m_tree; // the board, played live with Test
     QList<QAction *> m_pictureActions;
     QMenu *m_pictureMenu = nullptr;
     FigureActions *m_figureActions = nullptr;

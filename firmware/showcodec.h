@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/pinelumeerror.h"
+
 #include "model/figurestate.h"
 
 #include <array>
@@ -22,10 +24,13 @@ struct TreeWiring {
 };
 
 // Why a list or a wiring cannot go onto the tree, in plain English: what() is shown as it is.
-class ShowError : public std::runtime_error
+class ShowError : public PinelumeError
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ShowError(std::string text)
+        : PinelumeError(Kind::Export, std::move(text))
+    {
+    }
 };
 
 // Whether the figure changes anything on the tree. A figure without frames or without an LED

@@ -21,6 +21,7 @@ public:
         Save, // Save could not write NAME.txt
         Export, // an animation or a program for the board cannot be made
         Copy, // the figure line cannot be copied
+        Tree, // the tree's board could not be reached, written or played on
     };
 
     // `text` says in English what went wrong; `systemError` is the errno behind it, 0 when

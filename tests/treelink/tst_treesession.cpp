@@ -1,0 +1,163 @@
+#include "board/protocol.h"
+#include "firmware/frame.h"
+#include "simboard.h"
+#include "tests/treelink/boardschedule.h"
+#include "treelink/treesession.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+FigureState figure(std::int32_t frames, std::int32_t delayMs, std::array<std::int32_t, 8> order)
+{
+    FigureState state;
+    state.FrameCount = frames;
+    state.DelayMs = delayMs;
+    state.BlinkOrder = order;
+    return state;
+}
+
+// Three figures of different shapes, and one that plays nothing, which the tree leaves out.
+const std::vector<FigureState> Show {
+    figure(3, 37, { 0, 1, 2, NoLed, NoLed, NoLed, NoLed, NoLed }),
+    figure(0, 100, { 4, 4, 4, 4, 4, 4, 4, 4 }),
+    figure(2, 1, { 7, 6, 5, 4, 3, 2, 1, 0 }),
+    figure(1, 250, { 3, 3, 5, 9, -1, 6, 6, 6 }),
+};
+// Not the default wiring: pins on all three ports, lit when low.
+const TreeWiring Wiring { { 14, 15, 16, 17, 18, 19, 10, 11 }, false };
+
+std::vector<std::uint8_t> bytesOf(const HexImage &image)
+{
+    std::vector<std::uint8_t> bytes(image.end(), 0xFF);
+    std::copy(image.bytes.begin(), image.bytes.end(), bytes.begin() + image.start);
+    return bytes;
+}
+
+} // namespace
+
+// The real session code writes the player and a show to the simulated board (optiboot in
+// simavr) over its pseudo-terminal; the board is then reset and its pins timed.
+class TestTreeSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void writesThePlayerAndTheShow();
+    void leavesTheSamePlayerAlone();
+    void avrdudeReadsBackTheSameFlash();
+    void playsTheStoredShowAfterAPowerCycle();
+
+private:
+    std::unique_ptr<SimBoard> m_board;
+    HexImage m_player;
+    std::uint16_t m_showCrc = 0;
+};
+
+void TestTreeSession::initTestCase()
+{
+    m_player = embeddedPlayer();
+    m_board = std::make_unique<SimBoard>();
+    m_board->setPaced(true);
+    m_board->powerCycle();
+}
+
+void TestTreeSession::writesThePlayerAndTheShow()
+{
+    TreeSession session(QString::fromStdString(m_board->portName()));
+    int playerSteps = 0;
+    session.start(m_player, [&](int done, int total, const QString &) {
+        QVERIFY(done <= total);
+        ++playerSteps;
+    });
+    QVERIFY(session.wroteThePlayer());
+    QVERIFY(playerSteps > 40);
+    QCOMPARE(session.hello().playerVersion, TREE_PLAYER_VERSION);
+    QVERIFY(!session.hello().showStored);
+
+    int lastDone = 0, lastTotal = -1;
+    session.storeShow(Show, Wiring, [&](int done, int total, const QString &) {
+        QVERIFY(done > lastDone);
+        lastDone = done;
+        lastTotal = total;
+    });
+    QCOMPARE(lastDone, lastTotal);
+    const std::vector<std::uint8_t> image = encodeShow(Show, Wiring);
+    m_showCrc = treeCrc16(image);
+    QVERIFY(session.hello().showStored);
+    QCOMPARE(session.hello().showLength, int(image.size()));
+    QCOMPARE(session.hello().showCrc, m_showCrc);
+    QCOMPARE(session.hello().figureCount, 3);
+    QCOMPARE(session.hello().wiring, Wiring);
+
+    const std::vector<std::uint8_t> flash = m_board->flash();
+    const std::vector<std::uint8_t> player = bytesOf(m_player);
+    QVERIFY(std::equal(player.begin(), player.end(), flash.begin()));
+}
+
+// Connecting again reads the player's stamp and writes nothing; the show stays.
+void TestTreeSession::leavesTheSamePlayerAlone()
+{
+    const int resets = m_board->portResets();
+    TreeSession session(QString::fromStdString(m_board->portName()));
+    session.start(m_player, [](int, int, const QString &) { QFAIL("the player was written"); });
+    QVERIFY(!session.wroteThePlayer());
+    QCOMPARE(m_board->portResets(), resets + 1);
+    QVERIFY(session.hello().showStored);
+    QCOMPARE(session.hello().showCrc, m_showCrc);
+}
+
+// Read back once by another program, Debian's avrdude, through the same bootloader.
+void TestTreeSession::avrdudeReadsBackTheSameFlash()
+{
+    const QString avrdude = QStandardPaths::findExecutable(QStringLiteral("avrdude"));
+    if (avrdude.isEmpty())
+        QSKIP("avrdude is not installed (make test installs it)");
+    QTemporaryDir folder;
+    const QString readBack = folder.filePath(QStringLiteral("flash.bin"));
+    QProcess process;
+    process.start(avrdude, { "-p", "atmega328p", "-c", "arduino", "-b", "115200", "-P",
+                             QString::fromStdString(m_board->portName()), "-U",
+                             "flash:r:" + readBack + ":r" });
+    QVERIFY(process.waitForFinished(120000));
+    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    QFile file(readBack);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray flash = file.readAll();
+    const std::vector<std::uint8_t> player = bytesOf(m_player);
+    QVERIFY(flash.size() >= qsizetype(player.size()));
+    QCOMPARE(flash.left(qsizetype(player.size())),
+             QByteArray(reinterpret_cast<const char *>(player.data()), qsizetype(player.size())));
+}
+
+// From power-up, 61 s of the board's own time against the window's schedule of the list.
+void TestTreeSession::playsTheStoredShowAfterAPowerCycle()
+{
+    constexpr std::int64_t WindowMs = 61000;
+    m_board->setPaced(true);
+    const std::uint64_t start = m_board->powerCycle();
+    m_board->setPaced(false);
+    QVERIFY(m_board->waitForCycle(start + WindowMs * AvrSimulator::CyclesPerMs, 120000));
+
+    const std::vector<LedSwitch> switches = scheduleFigureList(Show, WindowMs - 2);
+    std::vector<PinEdge> edges = withoutLighting(edgesAfter(m_board->edges(), start), Wiring);
+    edges.resize(std::min(edges.size(), switches.size()));
+    const EdgeCheck check = checkEdges(edges, switches, Wiring);
+    QVERIFY2(check.failure.empty(), check.failure.c_str());
+    qInfo("%zu edges, at most %lld cycles off, %lld at the end", check.edges,
+          static_cast<long long>(check.maxDeviationCycles),
+          static_cast<long long>(check.driftCycles));
+    QVERIFY(check.edges > 1000);
+    QVERIFY2(std::llabs(check.maxDeviationCycles) <= 20 * 16,
+             qPrintable(QString::number(check.maxDeviationCycles)));
+    QVERIFY2(check.driftCycles == 0, qPrintable(QString::number(check.driftCycles)));
+}
+
+QTEST_GUILESS_MAIN(TestTreeSession)
+#include "tst_treesession.moc"

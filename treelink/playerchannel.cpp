@@ -1,0 +1,131 @@
+#include "treelink/playerchannel.h"
+
+#include "board/protocol.h"
+#include "firmware/frame.h"
+#include "treelink/serialline.h"
+#include "treelink/treelinkerror.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+
+namespace {
+
+QString statusText(std::uint8_t status, std::uint8_t reason)
+{
+    switch (status) {
+    case TREE_BAD_CRC:
+        return QStringLiteral("a frame arrived damaged (CRC)");
+    case TREE_TOO_LONG:
+        return QStringLiteral("a frame was too long");
+    case TREE_BAD_LENGTH:
+        return QStringLiteral("a frame had the wrong length");
+    case TREE_UNKNOWN_TYPE:
+        return QStringLiteral("its player does not know the request");
+    case TREE_BAD_OFFSET:
+        return QStringLiteral("part of the show went missing on the way");
+    case TREE_BUSY:
+        return QStringLiteral("it was still storing the last show");
+    case TREE_CUT_FRAME:
+        return QStringLiteral("a frame stopped before its end");
+    case TREE_BAD_SHOW:
+        switch (reason) {
+        case TREE_SHOW_NOT_BEGUN:
+            return QStringLiteral("the show's start went missing");
+        case TREE_SHOW_TOO_BIG:
+            return QStringLiteral("the show is too large");
+        case TREE_SHOW_INCOMPLETE:
+            return QStringLiteral("part of the show went missing on the way");
+        case TREE_SHOW_CRC:
+            return QStringLiteral("the show arrived damaged (CRC)");
+        case TREE_SHOW_WIRING:
+            return QStringLiteral("the wiring is not valid");
+        case TREE_SHOW_RECORD:
+            return QStringLiteral("a figure of the show is not valid");
+        }
+        return QStringLiteral("the show is not valid");
+    }
+    return QStringLiteral("status %1").arg(status);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> PlayerChannel::request(std::uint8_t type,
+                                                 const std::vector<std::uint8_t> &payload,
+                                                 int timeoutMs)
+{
+    const std::uint8_t seq = ++m_seq;
+    const std::vector<std::uint8_t> bytes = buildFrame({ type, seq, payload });
+    m_line.write(QByteArray(reinterpret_cast<const char *>(bytes.data()),
+                            static_cast<qsizetype>(bytes.size())));
+
+    FrameParser parser;
+    QElapsedTimer clock;
+    clock.start();
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        const QByteArray more = m_line.readSome(256, static_cast<int>(deadline.remainingTime()));
+        for (const ParsedFrame &parsed :
+             parser.feed(reinterpret_cast<const std::uint8_t *>(more.constData()),
+                         static_cast<std::size_t>(more.size()), clock.elapsed())) {
+            const TreeFrame &frame = parsed.frame;
+            if (parsed.result == FrameResult::Complete && frame.type == TREE_HELLO_UNSOLICITED) {
+                throw TreeLinkError(TreeLinkError::BoardGone,
+                                    QStringLiteral("The board on %1 restarted in the middle "
+                                                   "(a loose cable or a weak supply?)")
+                                            .arg(m_line.portName()));
+            }
+            if (frame.type != TREE_REPLY(type) || frame.seq != seq)
+                continue; // a late reply to an earlier request, or noise
+            if (parsed.result != FrameResult::Complete
+                || frame.payload.size() < TREE_STATUS_BLOCK_SIZE) {
+                throw TreeLinkError(TreeLinkError::NoAnswer,
+                                    QStringLiteral("The answer of the board on %1 arrived "
+                                                   "damaged")
+                                            .arg(m_line.portName()));
+            }
+            if (frame.payload[0] != TREE_OK)
+                refuse(type, frame.payload);
+            return { frame.payload.begin() + TREE_STATUS_BLOCK_SIZE, frame.payload.end() };
+        }
+    }
+    throw TreeLinkError(TreeLinkError::NoAnswer,
+                        QStringLiteral("No answer from the player on the board on %1 (it "
+                                       "stopped answering)")
+                                .arg(m_line.portName()));
+}
+
+void PlayerChannel::refuse(std::uint8_t type, const std::vector<std::uint8_t> &reply) const
+{
+    const std::uint8_t reason
+            = reply.size() > TREE_STATUS_BLOCK_SIZE ? reply[TREE_STATUS_BLOCK_SIZE] : 0;
+    const bool show = type == TREE_SHOW_BEGIN || type == TREE_SHOW_CHUNK
+                      || type == TREE_SHOW_COMMIT;
+    const QString what = show                     ? QStringLiteral("refused the show")
+                         : type == TREE_LIVE_PLAY ? QStringLiteral("refused to play live")
+                                                  : QStringLiteral("refused a request");
+    throw TreeLinkError(TreeLinkError::Refused,
+                        QStringLiteral("The board on %1 %2: %3%4")
+                                .arg(m_line.portName(), what, statusText(reply[0], reason),
+                                     show ? QStringLiteral("; it keeps its old show") : QString()));
+}
+
+std::optional<std::vector<std::uint8_t>> PlayerChannel::waitForHello(int timeoutMs)
+{
+    FrameParser parser;
+    QElapsedTimer clock;
+    clock.start();
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        const QByteArray more = m_line.readSome(256, static_cast<int>(deadline.remainingTime()));
+        for (const ParsedFrame &parsed :
+             parser.feed(reinterpret_cast<const std::uint8_t *>(more.constData()),
+                         static_cast<std::size_t>(more.size()), clock.elapsed())) {
+            const TreeFrame &frame = parsed.frame;
+            if (parsed.result == FrameResult::Complete && frame.type == TREE_HELLO_UNSOLICITED
+                && frame.payload.size() >= TREE_STATUS_BLOCK_SIZE)
+                return std::vector<std::uint8_t>(frame.payload.begin() + TREE_STATUS_BLOCK_SIZE,
+                                                 frame.payload.end());
+        }
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class SerialLine;
+
+// The player's framed protocol (board/protocol.h) over the session's line: one request, one
+// reply with the same sequence number, stop and wait.
+class PlayerChannel
+{
+public:
+    explicit PlayerChannel(SerialLine &line)
+        : m_line(line)
+    {
+    }
+
+    // Sends a request and returns its reply's bytes after the status block. Throws
+    // TreeLinkError: NoAnswer when no reply came within `timeoutMs` or it came damaged,
+    // Refused when the player answered with another status than OK, BoardGone when the board
+    // restarted meanwhile.
+    std::vector<std::uint8_t> request(std::uint8_t type, const std::vector<std::uint8_t> &payload,
+                                      int timeoutMs);
+
+    // The hello block the player sends after a reset, or nothing when none came in time.
+    std::optional<std::vector<std::uint8_t>> waitForHello(int timeoutMs);
+
+private:
+    [[noreturn]] void refuse(std::uint8_t type, const std::vector<std::uint8_t> &reply) const;
+
+    SerialLine &m_line;
+    std::uint8_t m_seq = 0;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "model/pinelumeerror.h"
+
+#include <QString>
+
+// Why talking to the tree's board failed, with the English message the user sees; the message
+// names the port. Nothing that throws this has reported success before.
+class TreeLinkError : public PinelumeError
+{
+public:
+    enum Reason {
+        NoSuchPort,
+        PermissionDenied,
+        PortBusy,
+        NoAnswer, // nothing answered: wrong port, wrong board, or a bootloader at another speed
+        WrongChip, // the signature is not an ATmega328P's
+        VerificationFailed,
+        BoardGone, // unplugged in the middle
+        ShowTooLarge,
+        Refused, // the player answered with a status other than OK
+        Cancelled,
+    };
+
+    TreeLinkError(Reason reason, const QString &message)
+        : PinelumeError(Kind::Tree, message.toStdString())
+        , m_reason(reason)
+    {
+    }
+
+    Reason reason() const { return m_reason; }
+
+private:
+    Reason m_reason;
+};
