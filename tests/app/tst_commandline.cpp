@@ -68,6 +68,9 @@ void TestCommandLine::readsTheArguments_data()
     QTest::newRow("--export-firmware")
             << QStringList { "--export-firmware", "tree.ino", "Red.txt", "Star.txt" }
             << Mode::ExportFirmware << QStringList { "Red.txt", "Star.txt" };
+    QTest::newRow("--write-tree") << QStringList { "--write-tree", "/dev/ttyACM0", "--lit-low",
+                                                   "Red.txt", "Star.txt" }
+                                  << Mode::WriteTree << QStringList { "Red.txt", "Star.txt" };
     QTest::newRow("a file named --help after --")
             << QStringList { "--", "--help" } << Mode::Window << QStringList { "--help" };
     QTest::newRow("options of the window system, left to QApplication")
@@ -186,6 +189,17 @@ void TestCommandLine::argumentMistakesNeedNoDisplay_data()
     QTest::newRow("an empty --figure")
             << QStringList { "--export", "red.gif", "--figure=", "Red.txt" }
             << "--figure needs the NAME of a figure or its position N";
+    QTest::newRow("--write-tree without its PORT")
+            << QStringList { "Red.txt", "--write-tree" } << "Missing value after '--write-tree'.";
+    QTest::newRow("--write-tree with an export")
+            << QStringList { "--write-tree", "/dev/ttyACM0", "--export", "red.gif", "Red.txt" }
+            << "--write-tree cannot be given with --export or --export-firmware";
+    QTest::newRow("--pins without --write-tree")
+            << QStringList { "--pins", "2,3,4,5,6,7,8,9", "Red.txt" }
+            << "--pins and --lit-low go with --write-tree";
+    QTest::newRow("--lit-low for an export")
+            << QStringList { "--export", "red.gif", "--lit-low", "Red.txt" }
+            << "--pins and --lit-low go with --write-tree";
 }
 
 // Told in one line and exit status 2, the way commands report a wrong command line, with no

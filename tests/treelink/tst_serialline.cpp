@@ -7,7 +7,7 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(TreeLinkError::Kind)
+Q_DECLARE_METATYPE(TreeLinkError::Reason)
 
 // Opening the one port of a session: each way it fails says so, naming the port.
 class TestSerialLine : public QObject
@@ -23,7 +23,7 @@ private slots:
 void TestSerialLine::refusesPorts_data()
 {
     QTest::addColumn<QString>("portKind");
-    QTest::addColumn<TreeLinkError::Kind>("kind");
+    QTest::addColumn<TreeLinkError::Reason>("kind");
     QTest::addColumn<QString>("message");
 
     QTest::newRow("no such device") << "missing" << TreeLinkError::NoSuchPort
@@ -38,7 +38,7 @@ void TestSerialLine::refusesPorts_data()
 void TestSerialLine::refusesPorts()
 {
     QFETCH(QString, portKind);
-    QFETCH(TreeLinkError::Kind, kind);
+    QFETCH(TreeLinkError::Reason, kind);
     QFETCH(QString, message);
     QTemporaryDir folder;
     FakeBootloader board;

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-Q_DECLARE_METATYPE(TreeLinkError::Kind)
+Q_DECLARE_METATYPE(TreeLinkError::Reason)
 using Fault = std::function<void(FakeBootloader &)>;
 Q_DECLARE_METATYPE(Fault)
 
@@ -77,7 +77,7 @@ void TestStk500Client::leavesProgramming()
 void TestStk500Client::commandFailures_data()
 {
     QTest::addColumn<Fault>("fault");
-    QTest::addColumn<TreeLinkError::Kind>("kind");
+    QTest::addColumn<TreeLinkError::Reason>("kind");
     QTest::addColumn<QString>("message");
 
     QTest::newRow("the bootloader falls silent")
@@ -92,7 +92,7 @@ void TestStk500Client::commandFailures_data()
 void TestStk500Client::commandFailures()
 {
     QFETCH(Fault, fault);
-    QFETCH(TreeLinkError::Kind, kind);
+    QFETCH(TreeLinkError::Reason, kind);
     QFETCH(QString, message);
     FakeBootloader board;
     fault(board);

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-Q_DECLARE_METATYPE(TreeLinkError::Kind)
+Q_DECLARE_METATYPE(TreeLinkError::Reason)
 
 namespace {
 
@@ -97,7 +97,7 @@ void TestTreeLinkFaults::writeDirectly(const std::vector<FigureState> &show)
 void TestTreeLinkFaults::faults_data()
 {
     QTest::addColumn<FaultCase>("fault");
-    QTest::addColumn<TreeLinkError::Kind>("kind");
+    QTest::addColumn<TreeLinkError::Reason>("kind");
     QTest::addColumn<QString>("message");
 
     QTest::newRow("a flipped byte in the show")
@@ -147,7 +147,7 @@ void TestTreeLinkFaults::faults_data()
 void TestTreeLinkFaults::faults()
 {
     QFETCH(FaultCase, fault);
-    QFETCH(TreeLinkError::Kind, kind);
+    QFETCH(TreeLinkError::Reason, kind);
     QFETCH(QString, message);
     const std::vector<FigureState> old = m_stored;
     const std::vector<FigureState> next = old == ShowA ? ShowB : ShowA;

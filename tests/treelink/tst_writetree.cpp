@@ -78,20 +78,25 @@ void TestWriteTree::failures_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("exitCode"); // 2 for a mistake in the arguments
 
     QTest::newRow("no such port") << QStringList { "--write-tree", "PORTDIR/ttyACM7", "Red.txt" }
                                   << "pinelume: There is no serial port PORTDIR/ttyACM7: is the "
-                                     "board plugged in?\n";
+                                     "board plugged in?\n"
+                                  << 1;
     QTest::newRow("no figure file")
             << QStringList { "--write-tree", "BOARD" }
-            << "pinelume: --write-tree needs at least one FIGURE_FILE to write\n";
+            << "pinelume: --write-tree needs at least one FIGURE_FILE to store\n"
+            << 2;
     QTest::newRow("a pin twice") << QStringList { "--write-tree", "BOARD", "--pins",
                                                   "2,3,4,5,6,7,8,2", "Red.txt" }
-                                 << "pinelume: LEDs 0 and 7 are both wired to pin 2.\n";
+                                 << "pinelume: LEDs 0 and 7 are both wired to pin 2.\n"
+                                 << 1;
     QTest::newRow("a list too large")
             << QStringList { "--write-tree", "BOARD", "Huge.txt" }
             << "pinelume: The 90 figures that play take 1091 bytes on the tree, which holds 1016 "
-               "(at least 83 figures of any numbers).\n";
+               "(at least 83 figures of any numbers).\n"
+            << 1;
 }
 
 // Nothing reaches the board: each failure is found before the port opens.
@@ -99,6 +104,7 @@ void TestWriteTree::failures()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
+    QFETCH(int, exitCode);
     writeFile("Red.txt", "SomeOne (3,5,7,8,8,8,8,8,8,200);     //Red\r\n");
     QByteArray huge;
     for (int i = 0; i < 90; ++i)
@@ -111,7 +117,7 @@ void TestWriteTree::failures()
     const DisplaylessRun run
             = runWithoutDisplay(PINELUME_EXECUTABLE, arguments, m_folder.path(), 30000);
     QVERIFY(run.finishedNormally);
-    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(QString::fromUtf8(run.err), QString(message).replace("PORTDIR", m_folder.path()));
     QCOMPARE(m_board->portResets(), resets);
