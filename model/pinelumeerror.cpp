@@ -28,7 +28,11 @@ PinelumeError::PinelumeError(Kind kind, std::string text, int systemError, int s
 
 PinelumeError PinelumeError::notANumber(std::string_view fieldText)
 {
-    PinelumeError error(Kind::NotANumber, "'" + std::string(fieldText) + "' is not a whole number");
+    // Appended piece by piece: GCC 12 warns falsely (-Warray-bounds) on "'" + std::string(...).
+    std::string text = "'";
+    text += fieldText;
+    text += "' is not a whole number";
+    PinelumeError error(Kind::NotANumber, std::move(text));
     error.m_shown = OriginalMessages::notAnInteger(fieldText);
     return error;
 }
