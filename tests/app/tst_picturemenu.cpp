@@ -79,7 +79,8 @@ void TestPictureMenu::rightClickOnThePictureOpensTheMenu()
     QCOMPARE(entries,
              (QStringList { "Open\u2026 Ctrl+O", "Paste figure Ctrl+Shift+V",
                             "Copy figure line Ctrl+Shift+C", "Export animation\u2026 Ctrl+E",
-                            "Export firmware\u2026 Ctrl+Shift+E" }));
+                            "Export firmware\u2026 Ctrl+Shift+E", "Undo Ctrl+Z",
+                            "Redo Ctrl+Shift+Z" }));
 
     form->Nom->setText("Red");
     menu->actions().at(2)->trigger();
@@ -114,9 +115,9 @@ void TestPictureMenu::laterActionsJoinTheMenuAndTheWindow()
         throw std::runtime_error("Cannot export"); // ends in the error box, not in Qt
     });
 
-    QCOMPARE(form->pictureMenu()->actions().size(), 7);
-    QCOMPARE(form->pictureMenu()->actions().at(5)->text(), QString("Before"));
-    QCOMPARE(form->pictureMenu()->actions().at(6)->text(), QString("After"));
+    QCOMPARE(form->pictureMenu()->actions().size(), 9);
+    QCOMPARE(form->pictureMenu()->actions().at(7)->text(), QString("Before"));
+    QCOMPARE(form->pictureMenu()->actions().at(8)->text(), QString("After"));
     QTest::keyClick(form->BL4, Qt::Key_J, Qt::ControlModifier);
     QTest::keyClick(form->Nom, Qt::Key_K, Qt::ControlModifier);
     QCOMPARE(before, 1);
