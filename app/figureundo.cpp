@@ -58,7 +58,7 @@ public:
 
 private:
     FigureChange m_change;
-    FigureControls m_controls;
+    const FigureControls &m_controls; // FigureUndo's, which owns the stack and so this step
     int m_typedField;
     bool m_done = false;
 };
