@@ -20,6 +20,8 @@ public:
     // in the default pen: black, solid, one pixel.
     void lineTo(QPoint end);
     QPoint penPosition() const { return m_penPosition; }
+    // Where the next line starts, as when lines are taken back.
+    void setPenPosition(QPoint position) { m_penPosition = position; }
 
 signals:
     void clicked();

@@ -2,6 +2,7 @@
 
 #include "app/figureactions.h"
 #include "app/figuresource.h"
+#include "app/figureundo.h"
 #include "app/guarded.h"
 #include "app/imagelist.h"
 #include "app/picturebox.h"
@@ -9,6 +10,7 @@
 #include "app/playbackinputguard.h"
 #include "app/speedbutton.h"
 #include "app/treeconnection.h"
+#include "app/undokeys.h"
 #include "app/updown.h"
 #include "display/figureplayer.h"
 #include "display/lamplayer.h"
@@ -148,6 +150,15 @@ TForm1::TForm1(QWidget *parent)
             this, [this] { stopPlayback(); }, this);
     connect(m_player, &FigurePlayer::finished, m_inputGuard, &PlaybackInputGuard::remove);
     bindHandlers();
+    // After the fields' handlers, whose changes it records.
+    m_undo = new FigureUndo({ { Edit1, Edit2, BL1, BL2, BL3, BL4, BL5, BL6, BL7, BL8, Nom },
+                              &m_figure,
+                              &m_preview,
+                              { SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4,
+                                SpeedButton5, SpeedButton6, SpeedButton7, SpeedButton8 },
+                              PaintBox1,
+                              Tree },
+                            this);
     createPictureActions();
     m_tree = new TreeConnection(*this);
     showPlayDuration();
@@ -277,6 +288,7 @@ void TForm1::bindHandlers()
     bind(BL6, &QLineEdit::textChanged, &TForm1::BL6Change);
     bind(BL7, &QLineEdit::textChanged, &TForm1::BL7Change);
     bind(BL8, &QLineEdit::textChanged, &TForm1::BL8Change);
+    bind(Nom, &QLineEdit::textChanged, &TForm1::NomChange);
     bind(Save, &QPushButton::clicked, &TForm1::SaveClick);
     bind(Test, &QPushButton::clicked, &TForm1::TestClick);
     bind(Button1, &QPushButton::clicked, &TForm1::Button1Click);
@@ -324,6 +336,7 @@ void TForm1::SpeedButton8Click()
 
 void TForm1::toggle(int led, SpeedButton *button)
 {
+    const FigureUndo::Step step(*m_undo, tr("Toggle %1").arg(button->text()));
     const LedToggle shown = toggleLed(m_preview, led);
     button->setGlyph(ImageList1->glyph(shown.glyph));
     PaintBox1->DrawLamp(shown.lamp, shown.colour);
@@ -339,10 +352,12 @@ static std::int32_t numberIn(const QLineEdit *field)
 void TForm1::Edit1Change()
 {
     m_figure.FrameCount = numberIn(Edit1);
+    m_undo->fieldChanged(Edit1);
 }
 void TForm1::Edit2Change()
 {
     m_figure.DelayMs = numberIn(Edit2);
+    m_undo->fieldChanged(Edit2);
 }
 void TForm1::BL1Change()
 {
@@ -377,13 +392,20 @@ void TForm1::BL8Change()
     storeBlinkOrder(7, BL8);
 }
 
-void TForm1::storeBlinkOrder(int slot, const QLineEdit *field)
+void TForm1::storeBlinkOrder(int slot, QLineEdit *field)
 {
     m_figure.BlinkOrder[slot] = numberIn(field);
+    m_undo->fieldChanged(field);
+}
+
+void TForm1::NomChange()
+{
+    m_undo->fieldChanged(Nom);
 }
 
 void TForm1::Button1Click()
 {
+    const FigureUndo::Step step(*m_undo, Button1->text());
     resetFigure(m_figure);
     const QString eight = QString::number(ResetFieldValue);
     for (QLineEdit *field : { BL1, BL2, BL3, BL4, BL5, BL6, BL7, BL8, Edit1, Edit2 })
@@ -392,6 +414,7 @@ void TForm1::Button1Click()
 
 void TForm1::TreeClick()
 {
+    const FigureUndo::Step step(*m_undo, tr("Click on the picture"));
     Tree->lineTo(QPoint(viewport()->width(), viewport()->height()));
     PaintBox1->clearLamps();
     clearTiming(m_figure);
@@ -443,6 +466,41 @@ void TForm1::createPictureActions()
     });
 
     m_figureActions = new FigureActions(*this);
+    createUndoActions();
+}
+
+// Named after their step by the history; their keys win over a field's undo of its own text.
+void TForm1::createUndoActions()
+{
+    QAction *undo = addPictureAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                                     [this] { undoStep(); });
+    QAction *redo = addPictureAction(QString(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                     [this] { redoStep(); });
+    redo->setShortcuts(
+            { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) });
+    m_undo->nameActions(undo, redo);
+
+    auto *keys = new UndoKeys(undo, redo, this);
+    for (QLineEdit *field : widget()->findChildren<QLineEdit *>())
+        keys->watch(field);
+    for (QTextEdit *memo : widget()->findChildren<QTextEdit *>())
+        keys->watch(memo);
+}
+
+void TForm1::undoStep()
+{
+    if (isPlaying())
+        return;
+    m_undo->undo();
+    showPlayDuration();
+}
+
+void TForm1::redoStep()
+{
+    if (isPlaying())
+        return;
+    m_undo->redo();
+    showPlayDuration();
 }
 
 QAction *TForm1::addPictureAction(const QString &text, const QKeySequence &shortcut,
@@ -485,6 +543,7 @@ void TForm1::openFigureFile(const QString &path)
 
 void TForm1::loadFigure(const NamedFigure &named)
 {
+    const FigureUndo::Step step(*m_undo, tr("Load figure"));
     const FigureState &figure = named.figure;
     Edit1->setText(QString::number(figure.FrameCount));
     const std::array<QLineEdit *, 8> fields = blinkOrderFields();

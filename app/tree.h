@@ -10,6 +10,9 @@
 //    figure) and draw its lamp on the lamp layer;
 //  - "Test" turns the figure into a schedule of LED steps that the player draws on time;
 //  - "Save" writes the figure as one line of source into NAME.txt.
+// Every change of the figure (a field, a spinner, Reset_Fig, a click on the picture, a loaded
+// figure, a toggle) is a step of FigureUndo, which the picture menu's Undo and Redo and their
+// keys take back and make again.
 // A saved figure comes back through the same fields: opened, dropped or pasted, its numbers are
 // set as the fields' texts, so the change handlers store them as if typed. Those ways in, and
 // the ways out (copying the figure's line, the exports), are FigureActions: actions of the
@@ -31,6 +34,7 @@
 
 class FigureActions;
 class FigurePlayer;
+class FigureUndo;
 class ImageList;
 struct NamedFigure;
 class LampLayer;
@@ -60,6 +64,8 @@ public:
 
     // Opening, pasting, dropping, copying and exporting figures.
     FigureActions *figureActions() const { return m_figureActions; }
+    // The figure's history of changes.
+    FigureUndo *figureUndo() const { return m_undo; }
 
     // Loads the figure from the file at `path`, asking which one when it holds several.
     // A failure shows the error box and changes nothing.
@@ -130,7 +136,8 @@ private:
     void BL6Change();
     void BL7Change();
     void BL8Change();
-    void storeBlinkOrder(int slot, const QLineEdit *field);
+    void storeBlinkOrder(int slot, QLineEdit *field);
+    void NomChange();
     void Button1Click();
     void TreeClick();
 
@@ -143,6 +150,9 @@ private:
 
     // Figures coming in and going out
     void createPictureActions();
+    void createUndoActions();
+    void undoStep();
+    void redoStep();
     void showPictureMenu(QPoint position);
     void showPlayDuration();
     std::array<QLineEdit *, 8> blinkOrderFields() const;
@@ -157,4 +167,5 @@ private:
     QList<QAction *> m_pictureActions;
     QMenu *m_pictureMenu = nullptr;
     FigureActions *m_figureActions = nullptr;
+    FigureUndo *m_undo = nullptr;
 };

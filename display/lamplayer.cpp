@@ -50,6 +50,12 @@ void LampLayer::keepOnly(const QRect &visible)
         painter.fillRect(r, Qt::transparent);
 }
 
+void LampLayer::setLampImage(const QImage &lamps)
+{
+    m_lamps = lamps;
+    update();
+}
+
 QColor LampLayer::lampColourAt(QPoint point) const
 {
     if (m_lamps.isNull() || !rect().contains(point))

@@ -25,6 +25,11 @@ public:
     // Forgets the lamp pixels outside `visible` (in this layer's coordinates).
     void keepOnly(const QRect &visible);
 
+    // The lamps held, in device pixels (null when none was drawn since the last wipe), and
+    // putting back lamps held before: how a step of the figure is undone.
+    QImage lampImage() const { return m_lamps; }
+    void setLampImage(const QImage &lamps);
+
     // What the layer holds at a point (the device pixel under its middle): transparent where no
     // lamp covers it.
     QColor lampColourAt(QPoint point) const;

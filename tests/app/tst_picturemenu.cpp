@@ -79,9 +79,9 @@ void TestPictureMenu::rightClickOnThePictureOpensTheMenu()
     QCOMPARE(entries,
              (QStringList { "Open\u2026 Ctrl+O", "Paste figure Ctrl+Shift+V",
                             "Copy figure line Ctrl+Shift+C", "Export animation\u2026 Ctrl+E",
-                            "Export firmware\u2026 Ctrl+Shift+E", "Connect to tree\u2026 Ctrl+T",
-                            "Disconnect ", "Tree wiring\u2026 ",
-                            "Write figure to tree Ctrl+Shift+T" }));
+                            "Export firmware\u2026 Ctrl+Shift+E", "Undo Ctrl+Z",
+                            "Redo Ctrl+Shift+Z", "Connect to tree\u2026 Ctrl+T", "Disconnect ",
+                            "Tree wiring\u2026 ", "Write figure to tree Ctrl+Shift+T" }));
 
     form->Nom->setText("Red");
     menu->actions().at(2)->trigger();
@@ -116,9 +116,9 @@ void TestPictureMenu::laterActionsJoinTheMenuAndTheWindow()
         throw std::runtime_error("Cannot export"); // ends in the error box, not in Qt
     });
 
-    QCOMPARE(form->pictureMenu()->actions().size(), 11);
-    QCOMPARE(form->pictureMenu()->actions().at(9)->text(), QString("Before"));
-    QCOMPARE(form->pictureMenu()->actions().at(10)->text(), QString("After"));
+    QCOMPARE(form->pictureMenu()->actions().size(), 13);
+    QCOMPARE(form->pictureMenu()->actions().at(11)->text(), QString("Before"));
+    QCOMPARE(form->pictureMenu()->actions().at(12)->text(), QString("After"));
     QTest::keyClick(form->BL4, Qt::Key_J, Qt::ControlModifier);
     QTest::keyClick(form->Nom, Qt::Key_K, Qt::ControlModifier);
     QCOMPARE(before, 1);

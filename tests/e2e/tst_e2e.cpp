@@ -112,6 +112,7 @@ private slots:
     void copyLeavesTheLineOnTheXClipboard();
     void litLampShowsAtItsPlaceWhenScaled_data();
     void litLampShowsAtItsPlaceWhenScaled();
+    void resetUndoneBeforeSaveWritesTheOriginalLine();
 
 private:
     void waitUntil(const QElapsedTimer &clock, int ms);
@@ -390,6 +391,31 @@ void TestEndToEnd::litLampShowsAtItsPlaceWhenScaled()
         for (int x = disc.left(); x <= disc.right(); ++x)
             QCOMPARE(screen.pixelColor(x, disc.center().y()), lit);
     }
+}
+
+// The keys reach the window's undo from a field, whose own undo of its text would otherwise
+// take them.
+void TestEndToEnd::resetUndoneBeforeSaveWritesTheOriginalLine()
+{
+    session->typeInto(blinkOrder(0), "5");
+    session->typeInto(blinkOrder(1), "7");
+    session->typeInto(frameCount, "2");
+    session->typeInto(delay, "250");
+    session->typeInto(figureName, "Red");
+    session->click(resetButton);
+    session->click(delay);
+    session->key("ctrl+z");
+    session->click(saveButton);
+
+    const QString path = dir.filePath("Red.txt");
+    QTRY_VERIFY(QFile::exists(path));
+    QCOMPARE(readFile(path), QByteArray("SomeOne (2,5,7,0,0,0,0,0,0,250);     //Red\r\n"));
+    QVERIFY(!session->windowExists("pinelume"));
+
+    // Redone, the reset is what Save writes.
+    session->key("ctrl+shift+z");
+    session->click(saveButton);
+    QTRY_COMPARE(readFile(path), QByteArray("SomeOne (8,8,8,8,8,8,8,8,8,8);     //Red\r\n"));
 }
 
 QTEST_MAIN(TestEndToEnd)
