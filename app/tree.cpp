@@ -6,6 +6,7 @@
 #include "app/imagelist.h"
 #include "app/picturebox.h"
 #include "app/pictureforratio.h"
+#include "app/playbackcontrols.h"
 #include "app/playbackinputguard.h"
 #include "app/speedbutton.h"
 #include "app/updown.h"
@@ -439,6 +440,7 @@ void TForm1::createPictureActions()
     });
 
     m_figureActions = new FigureActions(*this);
+    m_playbackControls = new PlaybackControls(*this, *m_player, *m_inputGuard, *PaintBox1);
 }
 
 QAction *TForm1::addPictureAction(const QString &text, const QKeySequence &shortcut,

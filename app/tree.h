@@ -8,7 +8,8 @@
 //  - "Reset_Fig" and a click on the picture overwrite it in bulk;
 //  - the toggles "L0".."L7" flip an LED's flag in the window's own preview (no part of the
 //    figure) and draw its lamp on the lamp layer;
-//  - "Test" turns the figure into a schedule of LED steps that the player draws on time;
+//  - "Test" turns the figure into a schedule of LED steps that the player draws on time
+//    (looped, paused, stepped or at another speed through PlaybackControls);
 //  - "Save" writes the figure as one line of source into NAME.txt.
 // A saved figure comes back through the same fields: opened, dropped or pasted, its numbers are
 // set as the fields' texts, so the change handlers store them as if typed. Those ways in, and
@@ -35,6 +36,7 @@ class ImageList;
 struct NamedFigure;
 class LampLayer;
 class PictureBox;
+class PlaybackControls;
 class PlaybackInputGuard;
 class QAction;
 class QKeySequence;
@@ -59,6 +61,8 @@ public:
 
     // Opening, pasting, dropping, copying and exporting figures.
     FigureActions *figureActions() const { return m_figureActions; }
+    // Loop, speed, pause and step, and the label on the picture.
+    PlaybackControls *playbackControls() const { return m_playbackControls; }
 
     // Loads the figure from the file at `path`, asking which one when it holds several.
     // A failure shows the error box and changes nothing.
@@ -155,4 +159,5 @@ private:
     QList<QAction *> m_pictureActions;
     QMenu *m_pictureMenu = nullptr;
     FigureActions *m_figureActions = nullptr;
+    PlaybackControls *m_playbackControls = nullptr;
 };

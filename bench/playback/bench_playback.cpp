@@ -30,6 +30,9 @@ class TimingSurface : public LampSurface
 {
 public:
     void DrawLamp(const LampRect &, ColorValue) override { drawnAt.push_back(Clock::now()); }
+    // The player erases only when stepping back, which no benchmark does.
+    void eraseLamp(const LampRect &) override { drawnAt.push_back(Clock::now()); }
+    std::optional<ColorValue> shownLamp(const LampRect &) const override { return std::nullopt; }
 
     std::vector<Clock::time_point> drawnAt;
 };
