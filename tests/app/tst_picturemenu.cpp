@@ -79,7 +79,8 @@ void TestPictureMenu::rightClickOnThePictureOpensTheMenu()
     QCOMPARE(entries,
              (QStringList { "Open\u2026 Ctrl+O", "Paste figure Ctrl+Shift+V",
                             "Copy figure line Ctrl+Shift+C", "Export animation\u2026 Ctrl+E",
-                            "Export firmware\u2026 Ctrl+Shift+E" }));
+                            "Export firmware\u2026 Ctrl+Shift+E", "Loop Ctrl+L",
+                            "Preview speed " }));
 
     form->Nom->setText("Red");
     menu->actions().at(2)->trigger();
@@ -105,6 +106,7 @@ void TestPictureMenu::leftClickStillDrawsAndClears()
 void TestPictureMenu::laterActionsJoinTheMenuAndTheWindow()
 {
     int before = 0, after = 0;
+    const qsizetype existing = form->pictureActions().size();
     form->addPictureAction("Before", QKeySequence(Qt::CTRL | Qt::Key_J), [&] { ++before; });
     QMenu *menu = rightClickPicture();
     QVERIFY(menu);
@@ -114,9 +116,9 @@ void TestPictureMenu::laterActionsJoinTheMenuAndTheWindow()
         throw std::runtime_error("Cannot export"); // ends in the error box, not in Qt
     });
 
-    QCOMPARE(form->pictureMenu()->actions().size(), 7);
-    QCOMPARE(form->pictureMenu()->actions().at(5)->text(), QString("Before"));
-    QCOMPARE(form->pictureMenu()->actions().at(6)->text(), QString("After"));
+    QCOMPARE(form->pictureMenu()->actions().size(), existing + 2);
+    QCOMPARE(form->pictureMenu()->actions().at(existing)->text(), QString("Before"));
+    QCOMPARE(form->pictureMenu()->actions().at(existing + 1)->text(), QString("After"));
     QTest::keyClick(form->BL4, Qt::Key_J, Qt::ControlModifier);
     QTest::keyClick(form->Nom, Qt::Key_K, Qt::ControlModifier);
     QCOMPARE(before, 1);
