@@ -26,6 +26,11 @@ void PlaybackInputGuard::remove()
     m_installed = false;
 }
 
+void PlaybackInputGuard::letThrough(Qt::Key key, std::function<void()> handler)
+{
+    m_keys.insert(key, std::move(handler));
+}
+
 static bool isUserInput(QEvent::Type type)
 {
     switch (type) {
@@ -67,10 +72,17 @@ bool PlaybackInputGuard::eventFilter(QObject *watched, QEvent *event)
     case QEvent::ShortcutOverride:
         event->accept(); // claims the key, so no shortcut of the window fires
         break;
-    case QEvent::KeyPress:
-        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape) {
             m_onEscape();
+        } else if (const auto handler = m_keys.constFind(key->key());
+                   handler != m_keys.cend() && !key->isAutoRepeat()
+                   && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            (*handler)();
+        }
         break;
+    }
     default:
         break;
     }

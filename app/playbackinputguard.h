@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 
 #include <functional>
@@ -7,8 +8,9 @@
 class QWidget;
 
 // While installed, drops the user's mouse, wheel, key, shortcut and drag-and-drop input aimed at
-// one window, so that no control acts while a figure plays. Escape alone gets through, to stop
-// playback.
+// one window, so that no control acts while a figure plays. Escape gets through, to stop
+// playback, and so do the few keys given to letThrough(), which work the player; no control
+// sees any of them.
 class PlaybackInputGuard : public QObject
 {
     Q_OBJECT
@@ -19,11 +21,16 @@ public:
     void install();
     void remove();
 
+    // Calls `handler` on a press of `key` with no modifier (auto-repeats passed over) while
+    // installed.
+    void letThrough(Qt::Key key, std::function<void()> handler);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *m_window;
     std::function<void()> m_onEscape;
+    QHash<int, std::function<void()>> m_keys;
     bool m_installed = false;
 };

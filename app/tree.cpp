@@ -7,6 +7,7 @@
 #include "app/imagelist.h"
 #include "app/picturebox.h"
 #include "app/pictureforratio.h"
+#include "app/playbackcontrols.h"
 #include "app/playbackinputguard.h"
 #include "app/speedbutton.h"
 #include "app/treeconnection.h"
@@ -467,6 +468,7 @@ void TForm1::createPictureActions()
 
     m_figureActions = new FigureActions(*this);
     createUndoActions();
+    m_playbackControls = new PlaybackControls(*this, *m_player, *m_inputGuard, *PaintBox1);
 }
 
 // Named after their step by the history; their keys win over a field's undo of its own text.

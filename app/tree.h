@@ -8,7 +8,8 @@
 //  - "Reset_Fig" and a click on the picture overwrite it in bulk;
 //  - the toggles "L0".."L7" flip an LED's flag in the window's own preview (no part of the
 //    figure) and draw its lamp on the lamp layer;
-//  - "Test" turns the figure into a schedule of LED steps that the player draws on time;
+//  - "Test" turns the figure into a schedule of LED steps that the player draws on time
+//    (looped, paused, stepped or at another speed through PlaybackControls);
 //  - "Save" writes the figure as one line of source into NAME.txt.
 // Every change of the figure (a field, a spinner, Reset_Fig, a click on the picture, a loaded
 // figure, a toggle) is a step of FigureUndo, which the picture menu's Undo and Redo and their
@@ -39,6 +40,7 @@ class ImageList;
 struct NamedFigure;
 class LampLayer;
 class PictureBox;
+class PlaybackControls;
 class PlaybackInputGuard;
 class QAction;
 class QKeySequence;
@@ -66,6 +68,8 @@ public:
     FigureActions *figureActions() const { return m_figureActions; }
     // The figure's history of changes.
     FigureUndo *figureUndo() const { return m_undo; }
+    // Loop, speed, pause and step, and the label on the picture.
+    PlaybackControls *playbackControls() const { return m_playbackControls; }
 
     // Loads the figure from the file at `path`, asking which one when it holds several.
     // A failure shows the error box and changes nothing.
@@ -168,4 +172,5 @@ private:
     QMenu *m_pictureMenu = nullptr;
     FigureActions *m_figureActions = nullptr;
     FigureUndo *m_undo = nullptr;
+    PlaybackControls *m_playbackControls = nullptr;
 };

@@ -2,8 +2,11 @@
 
 #include "display/lampdisc.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 LampLayer::LampLayer(QWidget *parent)
@@ -29,6 +32,27 @@ void LampLayer::DrawLamp(const LampRect &rect, ColorValue colour)
     // The right and bottom edges are included: at a fractional scale the disc's last device
     // pixels reach into them.
     repaint(QRect(QPoint(rect.x1, rect.y1), QPoint(rect.x2, rect.y2)));
+}
+
+void LampLayer::eraseLamp(const LampRect &rect)
+{
+    if (m_lamps.isNull())
+        return;
+    // As DrawLamp(), the right and bottom edges are included.
+    const QRect square(QPoint(rect.x1, rect.y1), QPoint(rect.x2, rect.y2));
+    QPainter painter(&m_lamps); // in layout pixels, scaled to the device pixels held
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.fillRect(square, Qt::transparent);
+    painter.end();
+    repaint(square);
+}
+
+std::optional<ColorValue> LampLayer::shownLamp(const LampRect &rect) const
+{
+    const QColor colour = lampColourAt(QPoint((rect.x1 + rect.x2) / 2, (rect.y1 + rect.y2) / 2));
+    if (colour.alpha() == 0)
+        return std::nullopt;
+    return ColorOf({ colour.red(), colour.green(), colour.blue() });
 }
 
 void LampLayer::clearLamps()
@@ -67,11 +91,79 @@ QColor LampLayer::lampColourAt(QPoint point) const
     return m_lamps.pixelColor(device);
 }
 
-void LampLayer::paintEvent(QPaintEvent *)
+namespace {
+
+const QChar PlaySign(0x25B6);
+const QChar PauseSign(0x23F8);
+// Light on the black night sky of the picture's corner.
+const QColor LabelText(192, 192, 192);
+
+} // namespace
+
+QRect LampLayer::playbackLabelArea()
 {
-    if (m_lamps.isNull())
+    // The picture's top right corner: the window's client area starts 8 pixels into this layer
+    // and ends 8 pixels before the layer's right edge; the first lamp lies over 100 pixels lower.
+    return QRect(QPoint(PictureWidth - 8 - 240, 8 + 4), QSize(240, 18));
+}
+
+void LampLayer::setPlaybackLabel(const QString &text)
+{
+    if (text == m_label)
         return;
-    // Whole, at its own density; the painter keeps to the region being painted.
+    m_label = text;
+    update(playbackLabelArea()); // the lamps are not touched, and keep their pixels
+}
+
+void LampLayer::paintEvent(QPaintEvent *event)
+{
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), m_lamps);
+    // Whole, at its own density; the painter keeps to the region being painted.
+    if (!m_lamps.isNull())
+        painter.drawImage(QPoint(0, 0), m_lamps);
+    if (!m_label.isEmpty() && event->rect().intersects(playbackLabelArea()))
+        paintPlaybackLabel(painter);
+}
+
+void LampLayer::paintPlaybackLabel(QPainter &painter) const
+{
+    QFont font = this->font();
+    font.setBold(true);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    const QRect area = playbackLabelArea();
+
+    QChar sign;
+    QString text = m_label;
+    if (text.startsWith(PlaySign) || text.startsWith(PauseSign)) {
+        sign = text.front();
+        text = text.mid(1).trimmed();
+    }
+    const int signSize = sign.isNull() ? 0 : metrics.ascent() - 2;
+    const int gap = sign.isNull() ? 0 : 5;
+    const int padding = 4;
+    const int width = std::min(area.width(), padding + signSize + gap
+                                                     + metrics.horizontalAdvance(text) + padding);
+    const QRect box(area.right() + 1 - width, area.top(), width, area.height());
+    painter.fillRect(box, Qt::black);
+
+    const QRect signBox(box.left() + padding, box.center().y() - signSize / 2, signSize, signSize);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (sign == PlaySign) {
+        QPainterPath triangle;
+        triangle.moveTo(signBox.topLeft());
+        triangle.lineTo(signBox.right() + 1, signBox.top() + signSize / 2.0);
+        triangle.lineTo(signBox.left(), signBox.bottom() + 1);
+        triangle.closeSubpath();
+        painter.fillPath(triangle, LabelText);
+    } else if (sign == PauseSign) {
+        const int bar = std::max(2, signSize / 3);
+        painter.fillRect(QRect(signBox.topLeft(), QSize(bar, signSize)), LabelText);
+        painter.fillRect(
+                QRect(QPoint(signBox.right() + 1 - bar, signBox.top()), QSize(bar, signSize)),
+                LabelText);
+    }
+    painter.setPen(LabelText);
+    const QRect textBox = box.adjusted(padding + signSize + gap, 0, -padding, 0);
+    painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, text);
 }

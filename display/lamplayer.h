@@ -11,6 +11,9 @@
 // on the picture) or its pixels leave the visible area; nothing ever brings a wiped lamp back.
 // Repaints for other reasons redraw the lamps that are still held, so an expose of the window
 // does not lose them.
+//
+// It also shows what a playback is doing, in a small label over the picture's top right corner,
+// where no control and no lamp lies: only that rectangle is repainted when the label changes.
 class LampLayer : public QWidget, public LampSurface
 {
     Q_OBJECT
@@ -19,6 +22,8 @@ public:
     explicit LampLayer(QWidget *parent = nullptr);
 
     void DrawLamp(const LampRect &rect, ColorValue colour) override;
+    void eraseLamp(const LampRect &rect) override;
+    std::optional<ColorValue> shownLamp(const LampRect &rect) const override;
 
     // Forgets every lamp.
     void clearLamps();
@@ -34,9 +39,19 @@ public:
     // lamp covers it.
     QColor lampColourAt(QPoint point) const;
 
+    // The playback's label; empty shows none. A leading play or pause sign (U+25B6, U+23F8) is
+    // drawn as a shape, since the window's font has no pause sign.
+    void setPlaybackLabel(const QString &text);
+    QString playbackLabel() const { return m_label; }
+    // Where the label may show, in this layer's coordinates.
+    static QRect playbackLabelArea();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void paintPlaybackLabel(QPainter &painter) const;
+
     QImage m_lamps; // in device pixels, allocated on the first lamp
+    QString m_label;
 };

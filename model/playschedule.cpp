@@ -83,6 +83,23 @@ LedSet PlaySchedule::endsLit() const
     return lit;
 }
 
+LampStates PlaySchedule::lampsAfter(std::int64_t drawn) const
+{
+    LampStates lamps;
+    if (isEmpty() || drawn <= 0)
+        return lamps;
+    // Every frame plays the same steps, so past the first one, the frames before leave each
+    // LED as the end of a frame does, and only the current frame's first steps remain.
+    const std::int64_t perFrame = stepsPerFrame();
+    if (drawn >= perFrame) {
+        for (const PlayStep &step : m_frame)
+            lamps[std::size_t(step.led)] = step.lit;
+    }
+    for (std::int64_t i = 0; i < drawn % perFrame; ++i)
+        lamps[std::size_t(m_frame[std::size_t(i)].led)] = m_frame[std::size_t(i)].lit;
+    return lamps;
+}
+
 PlaySchedule schedulePlayback(const FigureState &figure)
 {
     const std::int64_t delay = std::max<std::int64_t>(figure.DelayMs, 0);

@@ -3,6 +3,7 @@
 #include "model/figurestate.h"
 #include "model/ledtable.h"
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <limits>
@@ -17,6 +18,10 @@ using ExactMs = unsigned __int128;
 
 // Some of the LEDs, by index.
 using LedSet = std::bitset<LedCount>;
+
+// Each LED's lamp at some point of a playback: lit (true), dark (false), or not yet shown by it
+// (nullopt), when it still shows what it showed before.
+using LampStates = std::array<std::optional<bool>, LedCount>;
 
 // One step of a playback: LED `led` turns lit or dark, `atMs` ms from the start.
 struct PlayStep {
@@ -60,7 +65,8 @@ public:
     // The wait after every step: the delay, or none for a negative one.
     std::int64_t stepMs() const { return m_stepMs; }
 
-    // Times past the 64-bit range read NeverMs.
+    // Times past the 64-bit range read NeverMs. An index past the last step goes on as if the
+    // figure played again and again: round k starts k durations after the first.
     PlayStep step(std::int64_t index) const;
     // When the next step is due, or the last wait ends: how long step `index` shows.
     std::int64_t stepEndMs(std::int64_t index) const;
@@ -73,6 +79,8 @@ public:
     LedSet usedLeds() const;
     // The LEDs lit once the playback is over; the others it leaves dark or never touches.
     LedSet endsLit() const;
+    // The lamps once the first `drawn` steps are drawn, also past the last step as in step().
+    LampStates lampsAfter(std::int64_t drawn) const;
 
 private:
     PlaySchedule(std::vector<PlayStep> frame, std::int32_t frames, std::int64_t stepMs);

@@ -1,6 +1,7 @@
 // How close to its deadlines the player draws a long figure, beside a naive
 // "draw, then sleep the delay" loop playing the same figure; then the same for a figure of
-// 1 ms steps, shorter than the player's timer head start. Then what a user sees: the real
+// 1 ms steps, shorter than the player's timer head start, and for a figure played in a loop,
+// whose drift is how late the round after the last begins. Then what a user sees: the real
 // program plays both figures after a Test click, and a separate X client records when each
 // lamp change reaches the X server. Each change's deviation is counted from the first one;
 // `first` is how late the first change came after the click reached the program.
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <numeric>
 #include <optional>
 #include <thread>
@@ -29,9 +31,18 @@ using std::chrono::milliseconds;
 class TimingSurface : public LampSurface
 {
 public:
-    void DrawLamp(const LampRect &, ColorValue) override { drawnAt.push_back(Clock::now()); }
+    void DrawLamp(const LampRect &, ColorValue) override
+    {
+        drawnAt.push_back(Clock::now());
+        if (onDraw)
+            onDraw();
+    }
+    // The player erases only when stepping back, which no benchmark does.
+    void eraseLamp(const LampRect &) override { drawnAt.push_back(Clock::now()); }
+    std::optional<ColorValue> shownLamp(const LampRect &) const override { return std::nullopt; }
 
     std::vector<Clock::time_point> drawnAt;
+    std::function<void()> onDraw;
 };
 
 double msBetween(Clock::time_point from, Clock::time_point to)
@@ -60,34 +71,49 @@ FigureState everyLed(std::int32_t frames, std::int32_t delayMs)
     return figure;
 }
 
-// Plays the schedule with the real player from the event loop; nullopt if a step went missing.
-std::optional<Timing> timePlayer(QCoreApplication &app, const PlaySchedule &schedule)
+// Plays the schedule with the real player from the event loop, `rounds` times in a loop when
+// more than one; nullopt if a step went missing. A loop never finishes: it is stopped as the
+// round after the last begins, which is when the last round ends.
+std::optional<Timing> timePlayer(QCoreApplication &app, const PlaySchedule &schedule,
+                                 std::int64_t rounds = 1)
 {
     TimingSurface surface;
     FigurePlayer player(surface);
-    Clock::time_point finishedAt;
+    player.setLooping(rounds > 1);
+    const auto steps = std::size_t(rounds * schedule.stepCount());
+    Clock::time_point endedAt;
     QObject::connect(&player, &FigurePlayer::finished, &app, [&] {
-        finishedAt = Clock::now();
+        if (rounds == 1)
+            endedAt = Clock::now();
         app.quit();
     });
+    if (rounds > 1) {
+        surface.onDraw = [&] {
+            if (surface.drawnAt.size() == steps + 1) {
+                endedAt = surface.drawnAt.back();
+                player.stop();
+            }
+        };
+    }
     // The player takes its own start inside play(); ours is a hair earlier, so the lateness
     // below errs on the high side.
     const Clock::time_point start = Clock::now();
     player.play(schedule);
     app.exec();
 
-    if (surface.drawnAt.size() != std::size_t(schedule.stepCount())) {
-        std::fprintf(stderr, "player drew %zu of %zu steps\n", surface.drawnAt.size(),
-                     std::size_t(schedule.stepCount()));
+    const std::size_t drawn = rounds == 1 ? steps : steps + 1;
+    if (surface.drawnAt.size() != drawn) {
+        std::fprintf(stderr, "player drew %zu of %zu steps\n", surface.drawnAt.size(), drawn);
         return std::nullopt;
     }
     Timing timing;
-    for (std::size_t i = 0; i < surface.drawnAt.size(); ++i) {
+    for (std::size_t i = 0; i < steps; ++i) {
+        // Past the last step the schedule goes on as the loop does.
         const auto due = start + milliseconds(schedule.step(std::int64_t(i)).atMs);
         timing.sortedLateness.push_back(msBetween(due, surface.drawnAt[i]));
     }
     std::sort(timing.sortedLateness.begin(), timing.sortedLateness.end());
-    timing.drift = msBetween(start + milliseconds(schedule.durationMs()), finishedAt);
+    timing.drift = msBetween(start + milliseconds(rounds * schedule.durationMs()), endedAt);
     return timing;
 }
 
@@ -168,6 +194,17 @@ int main(int argc, char *argv[])
     std::printf("playback-1ms: p50=%.3f p99=%.3f max=%.3f drift=%.3f (ms)\n",
                 percentile(fastLateness, 0.50), percentile(fastLateness, 0.99), fastLateness.back(),
                 fastTiming->drift);
+
+    constexpr std::int64_t Rounds = 10;
+    const PlaySchedule loopSchedule = schedulePlayback(everyLed(1, 10));
+    const std::optional<Timing> loopTiming = timePlayer(app, loopSchedule, Rounds);
+    if (!loopTiming)
+        return 1;
+    const std::vector<double> &loopLateness = loopTiming->sortedLateness;
+    std::printf("%lld rounds of %lld steps at 10 ms in a loop\n", static_cast<long long>(Rounds),
+                static_cast<long long>(loopSchedule.stepCount()));
+    std::printf("playback-loop: rounds=%lld p99=%.3f drift=%.3f (ms)\n",
+                static_cast<long long>(Rounds), percentile(loopLateness, 0.99), loopTiming->drift);
 
     // Another build of the program may be named, to compare.
     const QString executable = app.arguments().value(1, QStringLiteral(PINELUME_EXECUTABLE));

@@ -80,8 +80,9 @@ void TestPictureMenu::rightClickOnThePictureOpensTheMenu()
              (QStringList { "Open\u2026 Ctrl+O", "Paste figure Ctrl+Shift+V",
                             "Copy figure line Ctrl+Shift+C", "Export animation\u2026 Ctrl+E",
                             "Export firmware\u2026 Ctrl+Shift+E", "Undo Ctrl+Z",
-                            "Redo Ctrl+Shift+Z", "Connect to tree\u2026 Ctrl+T", "Disconnect ",
-                            "Tree wiring\u2026 ", "Write figure to tree Ctrl+Shift+T" }));
+                            "Redo Ctrl+Shift+Z", "Loop Ctrl+L", "Preview speed ",
+                            "Connect to tree\u2026 Ctrl+T", "Disconnect ", "Tree wiring\u2026 ",
+                            "Write figure to tree Ctrl+Shift+T" }));
 
     form->Nom->setText("Red");
     menu->actions().at(2)->trigger();
@@ -107,6 +108,7 @@ void TestPictureMenu::leftClickStillDrawsAndClears()
 void TestPictureMenu::laterActionsJoinTheMenuAndTheWindow()
 {
     int before = 0, after = 0;
+    const qsizetype existing = form->pictureActions().size();
     form->addPictureAction("Before", QKeySequence(Qt::CTRL | Qt::Key_J), [&] { ++before; });
     QMenu *menu = rightClickPicture();
     QVERIFY(menu);
@@ -116,9 +118,9 @@ void TestPictureMenu::laterActionsJoinTheMenuAndTheWindow()
         throw std::runtime_error("Cannot export"); // ends in the error box, not in Qt
     });
 
-    QCOMPARE(form->pictureMenu()->actions().size(), 13);
-    QCOMPARE(form->pictureMenu()->actions().at(11)->text(), QString("Before"));
-    QCOMPARE(form->pictureMenu()->actions().at(12)->text(), QString("After"));
+    QCOMPARE(form->pictureMenu()->actions().size(), existing + 2);
+    QCOMPARE(form->pictureMenu()->actions().at(existing)->text(), QString("Before"));
+    QCOMPARE(form->pictureMenu()->actions().at(existing + 1)->text(), QString("After"));
     QTest::keyClick(form->BL4, Qt::Key_J, Qt::ControlModifier);
     QTest::keyClick(form->Nom, Qt::Key_K, Qt::ControlModifier);
     QCOMPARE(before, 1);

@@ -22,6 +22,8 @@ class CountingSurface : public LampSurface
 {
 public:
     void DrawLamp(const LampRect &, ColorValue) override { ++drawn; }
+    void eraseLamp(const LampRect &) override { ++drawn; }
+    std::optional<ColorValue> shownLamp(const LampRect &) const override { return std::nullopt; }
     int drawn = 0;
 };
 

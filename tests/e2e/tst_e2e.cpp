@@ -32,6 +32,8 @@ const QPoint saveButton(160, 400);
 const QPoint testButton(544, 420);
 const QPoint resetButton(324, 420);
 const QPoint pictureSpot(560, 60);
+// The corner of the picture where the playback's label shows.
+const QRect labelCorner(384, 4, 240, 18);
 
 const QPoint lamp5 = XSession::lampCentre(5);
 const QPoint lamp7 = XSession::lampCentre(7);
@@ -105,6 +107,7 @@ private slots:
     void rejectedEntryShowsTheErrorBox();
     void playbackShowsEachStepOnTimeAndIgnoresClicks();
     void escapeStopsALongPlayback();
+    void loopedFigureStillPlaysAfterTwoDurationsAndStopsOnEscape();
     void anyFigureCanBeStoppedAndClosed_data();
     void anyFigureCanBeStoppedAndClosed();
     void figureOpenedFromTheCommandLineSavesTheSameBytes();
@@ -255,6 +258,48 @@ void TestEndToEnd::escapeStopsALongPlayback()
     session->click(toggle(0));
     QTRY_VERIFY(pixelsOnButton(session->screenshot(), session->clientOrigin(), 0, grey) >= 100);
     QCOMPARE(session->colourAt(lamp5), black); // stopped where it was
+}
+
+// The label's corner of the screen, as it shows now.
+static QImage labelPixels(const XSession &session)
+{
+    return session.screenshot().copy(labelCorner.translated(session.clientOrigin()));
+}
+
+void TestEndToEnd::loopedFigureStillPlaysAfterTwoDurationsAndStopsOnEscape()
+{
+    constexpr int Delay = 500; // L5 dark, then lit: 1000 ms a round
+    session->click(resetButton);
+    session->typeInto(blinkOrder(0), "5");
+    session->typeInto(frameCount, "1");
+    session->typeInto(delay, QString::number(Delay));
+    session->key("ctrl+l");
+    const QImage cornerBefore = labelPixels(*session);
+
+    QElapsedTimer clock;
+    session->click(testButton);
+    clock.start();
+
+    // Probed in the middle of each step of the first round and of the third.
+    const struct {
+        int atMs;
+        QColor colour;
+    } probes[] = { { Delay / 2, black },
+                   { 3 * Delay / 2, red },
+                   { 4 * Delay + Delay / 2, black },
+                   { 5 * Delay + Delay / 2, red } };
+    for (const auto &probe : probes) {
+        waitUntil(clock, probe.atMs);
+        QCOMPARE(session->colourAt(lamp5), probe.colour);
+    }
+    QVERIFY(labelPixels(*session) != cornerBefore); // the label shows what plays
+
+    session->key("Escape");
+    session->click(toggle(0));
+    QTRY_VERIFY(pixelsOnButton(session->screenshot(), session->clientOrigin(), 0, grey) >= 100);
+    QTRY_VERIFY(labelPixels(*session) == cornerBefore);
+    QThread::msleep(Delay);
+    QCOMPARE(session->colourAt(lamp5), red); // stopped where it was
 }
 
 void TestEndToEnd::anyFigureCanBeStoppedAndClosed_data()

@@ -56,6 +56,7 @@ QString reasonOf(const PlaySchedule &schedule)
 
 Q_DECLARE_METATYPE(Order)
 Q_DECLARE_METATYPE(QList<PlayStep>)
+Q_DECLARE_METATYPE(PlayStep)
 
 class TestPlaySchedule : public QObject
 {
@@ -70,6 +71,10 @@ private slots:
     void stepEndsWhenTheNextIsDue();
     void largestFrameCountNeedsNoListOfItsSize();
     void timesPastTheClockSaturate();
+    void goesOnPastTheLastStepAsALoop_data();
+    void goesOnPastTheLastStepAsALoop();
+    void lampsAfterAnyStep_data();
+    void lampsAfterAnyStep();
 };
 
 void TestPlaySchedule::laysOutEveryFrame_data()
@@ -286,6 +291,88 @@ void TestPlaySchedule::timesPastTheClockSaturate()
     QCOMPARE(schedule.step(16 * (lastFittingFrame + 2)).atMs, NeverMs);
     QCOMPARE(schedule.step(schedule.stepCount() - 1).atMs, NeverMs);
     QCOMPARE(schedule.durationMs(), NeverMs);
+}
+
+void TestPlaySchedule::goesOnPastTheLastStepAsALoop_data()
+{
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<int>("delay");
+    QTest::addColumn<Order>("order");
+    QTest::addColumn<qint64>("index");
+    QTest::addColumn<PlayStep>("expected");
+
+    // Two frames of L5 and L7 at 100 ms: 8 steps, 800 ms a round.
+    QTest::newRow("the second round's first step, one duration in")
+            << 2 << 100 << FiveAndSeven << qint64(8) << PlayStep { 5, false, 800 };
+    QTest::newRow("the second round's last step")
+            << 2 << 100 << FiveAndSeven << qint64(15) << PlayStep { 7, true, 1500 };
+    QTest::newRow("the tenth round's fourth step")
+            << 2 << 100 << FiveAndSeven << qint64(9 * 8 + 3) << PlayStep { 7, true, 9 * 800 + 300 };
+    QTest::newRow("a round of an odd frame count, its slots skipped without a wait")
+            << 3 << 10 << Order { -1, 4, 100, 8, 8, 8, 8, 8 } << qint64(6 + 1)
+            << PlayStep { 4, true, 60 + 10 };
+    QTest::newRow("rounds of the longest figure never come")
+            << Max32 << Max32 << EveryLed << qint64(16) * Max32 << PlayStep { 0, false, NeverMs };
+}
+
+// Looping asks the schedule for the steps after the last: round k must start exactly k
+// durations after the first, or the rounds would drift apart.
+void TestPlaySchedule::goesOnPastTheLastStepAsALoop()
+{
+    QFETCH(int, frames);
+    QFETCH(int, delay);
+    QFETCH(Order, order);
+    QFETCH(qint64, index);
+    QFETCH(PlayStep, expected);
+
+    const PlaySchedule schedule = schedulePlayback(figureOf(frames, delay, order));
+    const PlayStep got = schedule.step(index);
+    QCOMPARE(got.led, expected.led);
+    QCOMPARE(got.lit, expected.lit);
+    QCOMPARE(got.atMs, expected.atMs);
+    if (expected.atMs != NeverMs) {
+        const std::int64_t round = index / schedule.drawnStepCount();
+        const PlayStep first = schedule.step(index % schedule.drawnStepCount());
+        QCOMPARE(got.atMs, round * schedule.durationMs() + first.atMs);
+    }
+}
+
+void TestPlaySchedule::lampsAfterAnyStep_data()
+{
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<Order>("order");
+    QTest::addColumn<qint64>("drawn");
+    QTest::addColumn<QString>("expected"); // each LED: '-' not shown yet, 'd' dark, 'L' lit
+
+    QTest::newRow("before the first step") << 2 << FiveAndSeven << qint64(0) << "--------";
+    QTest::newRow("the first step: L5 dark") << 2 << FiveAndSeven << qint64(1) << "-----d--";
+    QTest::newRow("L5 lit, L7 dark") << 2 << FiveAndSeven << qint64(3) << "-----L-d";
+    QTest::newRow("a frame over: both lit") << 2 << FiveAndSeven << qint64(4) << "-----L-L";
+    QTest::newRow("the second frame's first step: L7 stays lit")
+            << 2 << FiveAndSeven << qint64(5) << "-----d-L";
+    QTest::newRow("the figure over") << 2 << FiveAndSeven << qint64(8) << "-----L-L";
+    QTest::newRow("in a later round, as in a later frame")
+            << 2 << FiveAndSeven << qint64(8 * 7 + 3) << "-----L-d";
+    QTest::newRow("a repeated LED ends as its last step left it")
+            << 1 << Order { 2, 8, 2, 8, 8, 8, 8, 2 } << qint64(5) << "--d-----";
+    QTest::newRow("nothing plays: nothing shown") << 0 << FiveAndSeven << qint64(3) << "--------";
+    QTest::newRow("the largest frame count, deep in")
+            << Max32 << EveryLed << qint64(16) * 1000000 + 9 << "LLLLdLLL";
+}
+
+// Stepping back redraws the lamps as they were: the schedule alone tells what that was.
+void TestPlaySchedule::lampsAfterAnyStep()
+{
+    QFETCH(int, frames);
+    QFETCH(Order, order);
+    QFETCH(qint64, drawn);
+    QFETCH(QString, expected);
+
+    const LampStates lamps = schedulePlayback(figureOf(frames, 100, order)).lampsAfter(drawn);
+    QString shown;
+    for (const std::optional<bool> &lamp : lamps)
+        shown += !lamp ? QChar('-') : *lamp ? QChar('L') : QChar('d');
+    QCOMPARE(shown, expected);
 }
 
 QTEST_GUILESS_MAIN(TestPlaySchedule)

@@ -1,0 +1,106 @@
+#include "app/playbackcontrols.h"
+
+#include "app/guarded.h"
+#include "app/playbackinputguard.h"
+#include "app/tree.h"
+#include "display/figureplayer.h"
+#include "display/lamplayer.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+
+#include <array>
+
+namespace {
+
+// Slow motion to follow a fast figure, a fast preview to see a long one.
+constexpr std::array<PlaySpeed, 6> PreviewSpeeds { {
+        { 1, 8 },
+        { 1, 4 },
+        { 1, 2 },
+        { 1, 1 },
+        { 2, 1 },
+        { 4, 1 },
+} };
+
+const QChar PlaySign(0x25B6);
+const QChar PauseSign(0x23F8);
+const QChar LoopSign(0x27F3);
+
+} // namespace
+
+PlaybackControls::PlaybackControls(TForm1 &window, FigurePlayer &player, PlaybackInputGuard &guard,
+                                   LampLayer &layer)
+    : QObject(&window)
+    , m_player(player)
+    , m_layer(layer)
+{
+    m_loop = window.addPictureAction(tr("Loop"), QKeySequence(Qt::CTRL | Qt::Key_L),
+                                     [this] { m_player.setLooping(m_loop->isChecked()); });
+    m_loop->setCheckable(true);
+    m_loop->setChecked(m_player.isLooping());
+    addSpeedMenu(window);
+
+    guard.letThrough(Qt::Key_Space, [this] { runGuarded([this] { togglePause(); }); });
+    guard.letThrough(Qt::Key_Right, [this] { runGuarded([this] { m_player.stepForward(); }); });
+    guard.letThrough(Qt::Key_Left, [this] { runGuarded([this] { m_player.stepBack(); }); });
+
+    connect(&m_player, &FigurePlayer::stateChanged, this, &PlaybackControls::showState);
+    connect(&m_player, &FigurePlayer::finished, this, &PlaybackControls::showState);
+}
+
+void PlaybackControls::addSpeedMenu(TForm1 &window)
+{
+    auto *menu = new QMenu(&window);
+    m_speedGroup = new QActionGroup(this);
+    m_speedGroup->setExclusive(true);
+    for (const PlaySpeed speed : PreviewSpeeds) {
+        QAction *action = menu->addAction(speedText(speed));
+        action->setCheckable(true);
+        action->setChecked(speed == m_player.speed());
+        m_speedGroup->addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, speed] { runGuarded([this, speed] { m_player.setSpeed(speed); }); });
+        m_speeds << action;
+    }
+    // Only opens its submenu, so it has nothing to do itself.
+    QAction *entry = window.addPictureAction(tr("Preview speed"), QKeySequence(), [] {});
+    entry->setMenu(menu);
+}
+
+QString PlaybackControls::speedText(PlaySpeed speed)
+{
+    const QString times(QChar(0x00D7));
+    if (speed.denominator == 1)
+        return times + QString::number(speed.numerator);
+    return times + QStringLiteral("%1/%2").arg(speed.numerator).arg(speed.denominator);
+}
+
+QString PlaybackControls::labelText() const
+{
+    if (!m_player.isPlaying())
+        return {};
+    QString text = QStringLiteral("%1 %2/%3")
+                           .arg(m_player.isPaused() ? PauseSign : PlaySign)
+                           .arg(m_player.stepInRound())
+                           .arg(m_player.roundStepCount());
+    if (m_player.speed() != PlaySpeed {})
+        text += QLatin1Char(' ') + speedText(m_player.speed());
+    if (m_player.isLooping())
+        text += QLatin1Char(' ') + LoopSign;
+    return text;
+}
+
+void PlaybackControls::togglePause()
+{
+    if (m_player.isPaused())
+        m_player.resume();
+    else
+        m_player.pause();
+}
+
+void PlaybackControls::showState()
+{
+    m_layer.setPlaybackLabel(labelText());
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "display/playspeed.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class FigurePlayer;
+class LampLayer;
+class PlaybackInputGuard;
+class QAction;
+class QActionGroup;
+class TForm1;
+
+// How the user works the player without a control of its own, since the window's layout is
+// fixed: Loop (Ctrl+L) and the preview's speed in the picture's context menu, set before Test;
+// Space to pause and resume, Right and Left to step while paused, the only keys besides Escape
+// that get through while a figure plays; and a label on the picture, such as "▶ 3/24 ×1/4 ⟳"
+// or "⏸ 3/24", that shows what is happening and is gone when nothing plays.
+class PlaybackControls : public QObject
+{
+    Q_OBJECT
+
+public:
+    PlaybackControls(TForm1 &window, FigurePlayer &player, PlaybackInputGuard &guard,
+                     LampLayer &layer);
+
+    QAction *loopAction() const { return m_loop; }
+    // ×1/8 .. ×4, slowest first; one is checked.
+    const QList<QAction *> &speedActions() const { return m_speeds; }
+
+    // What the label shows now: empty when nothing plays.
+    QString labelText() const;
+    // "×1/4", "×2".
+    static QString speedText(PlaySpeed speed);
+
+private:
+    void addSpeedMenu(TForm1 &window);
+    void togglePause();
+    void showState();
+
+    FigurePlayer &m_player;
+    LampLayer &m_layer;
+    QAction *m_loop = nullptr;
+    QActionGroup *m_speedGroup = nullptr;
+    QList<QAction *> m_speeds;
+};
