@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+
 // Loop, speed, pause and step as the user reaches them (the picture's menu, its shortcut and the
 // keys let through while a figure plays), and the label they show on the picture.
 class TestPlaybackControls : public QObject
@@ -111,7 +113,12 @@ void TestPlaybackControls::menuOffersLoopAndExclusiveSpeeds()
     QCOMPARE(names, (QStringList { "×1/8", "×1/4", "×1/2", "×1", "×2", "×4" }));
     QCOMPARE(checked, QStringList { "×1" });
     // The speeds sit in a submenu of the picture's menu.
-    const QAction *entry = form->pictureMenu()->actions().last();
+    const QList<QAction *> entries = form->pictureMenu()->actions();
+    const auto speedEntry = std::find_if(entries.begin(), entries.end(), [](const QAction *action) {
+        return action->text() == "Preview speed";
+    });
+    QVERIFY(speedEntry != entries.end());
+    const QAction *entry = *speedEntry;
     QVERIFY(entry->menu());
     QCOMPARE(entry->menu()->actions(), controls->speedActions());
 
