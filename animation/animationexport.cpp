@@ -13,7 +13,7 @@
 
 namespace {
 
-using Encoder = EncodedAnimation (*)(const AnimationFrames &);
+using Encoder = EncodedAnimation (*)(const AnimationFrames &, FrameProgress &);
 
 Encoder encoderOf(AnimationFormat format)
 {
@@ -63,18 +63,21 @@ void checkPlaysSomething(const FigureState &figure, const AnimationFrames &frame
 } // namespace
 
 std::vector<std::string> exportAnimation(const FigureState &figure, const QImage &picture,
-                                         const std::string &path)
+                                         const std::string &path,
+                                         const FrameProgress::Report &report)
 {
     EncodedAnimation animation;
+    FrameProgress progress;
     try {
         const Encoder encode = encoderFor(path);
         const AnimationFrames frames(figure, picture);
         checkPlaysSomething(figure, frames);
-        animation = encode(frames);
+        progress = FrameProgress(report, frames.count());
+        animation = encode(frames, progress);
     } catch (const PinelumeError &error) {
         throw error.prefixed("Cannot export " + path + ": ");
     }
-    WriteExportFile(path, animation.bytes);
+    WriteExportFile(path, animation.bytes, [&progress] { progress.checkWanted(); });
 
     std::vector<std::string> warnings;
     for (const std::string &warning : animation.warnings)

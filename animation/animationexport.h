@@ -1,5 +1,6 @@
 #pragma once
 
+#include "animation/frameprogress.h"
 #include "model/figurestate.h"
 
 #include <QImage>
@@ -19,5 +20,9 @@ inline constexpr std::int64_t MaxAnimationFrames = 100'000;
 // Throws PinelumeError naming the file: Export for another suffix, a figure that plays nothing
 // or has more than MaxAnimationFrames frames, or one the format cannot hold; Write for a failed
 // write.
+// `report` is told of every frame made, on the calling thread; once it returns false the export
+// stops and throws ExportCancelled, writing nothing, up to the moment the new file would take
+// the old one's place.
 std::vector<std::string> exportAnimation(const FigureState &figure, const QImage &picture,
-                                         const std::string &path);
+                                         const std::string &path,
+                                         const FrameProgress::Report &report = {});

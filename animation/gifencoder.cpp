@@ -1,6 +1,7 @@
 #include "animation/gifencoder.h"
 
 #include "animation/animationframes.h"
+#include "animation/frameprogress.h"
 #include "animation/gifclock.h"
 #include "animation/gifframes.h"
 #include "animation/gifpalette.h"
@@ -25,7 +26,7 @@ std::vector<QRgb> lampColours()
 
 } // namespace
 
-EncodedAnimation encodeGif(const AnimationFrames &frames)
+EncodedAnimation encodeGif(const AnimationFrames &frames, FrameProgress &progress)
 {
     const GifPalette palette(frames.picture(), lampColours());
     GifFrames gifFrames(frames, palette);
@@ -53,6 +54,7 @@ EncodedAnimation encodeGif(const AnimationFrames &frames)
         }
         if (hasNext)
             gifFrames.advance();
+        progress.framesDone(frame + 1);
     }
 
     EncodedAnimation result { writer.finish(), {} };

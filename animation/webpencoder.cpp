@@ -1,6 +1,7 @@
 #include "animation/webpencoder.h"
 
 #include "animation/animationframes.h"
+#include "animation/frameprogress.h"
 #include "animation/webpcanvaswriter.h"
 #include "model/pinelumeerror.h"
 
@@ -108,7 +109,8 @@ constexpr std::int64_t FramesPerRun = 1000;
 // The lamp area of frames [from, to) as an animation of its own, led by the frame before them,
 // which `canvas` shows on entry: the encoder needs it to see what they change.
 void encodeLampRun(const AnimationFrames &frames, std::int64_t from, std::int64_t to,
-                   QImage &canvas, const QRect &area, const WebPConfig &config, WebPBytes &into)
+                   QImage &canvas, const QRect &area, const WebPConfig &config,
+                   FrameProgress &progress, WebPBytes &into)
 {
     WebPAnimEncoderOptions options;
     if (!WebPAnimEncoderOptionsInit(&options))
@@ -127,6 +129,8 @@ void encodeLampRun(const AnimationFrames &frames, std::int64_t from, std::int64_
         if (!WebPAnimEncoderAdd(encoder.get(), &picture, wrappedTimestamp(frames.startMs(frame)),
                                 &config))
             encoderFailed(encoder.get());
+        if (frame >= from)
+            progress.framesDone(frame + 1);
     }
     const std::int64_t endMs = frames.startMs(to - 1) + frames.durationMs(to - 1);
     if (!WebPAnimEncoderAdd(encoder.get(), nullptr, wrappedTimestamp(endMs), nullptr)
@@ -136,12 +140,13 @@ void encodeLampRun(const AnimationFrames &frames, std::int64_t from, std::int64_
 
 } // namespace
 
-EncodedAnimation encodeWebP(const AnimationFrames &frames)
+EncodedAnimation encodeWebP(const AnimationFrames &frames, FrameProgress &progress)
 {
     const WebPConfig config = losslessConfig();
     QImage canvas = frames.firstFrame();
     WebPBytes first;
     encodeWhole(canvas, config, first);
+    progress.framesDone(1);
     if (frames.isStill())
         return { std::string(first.view()), {} };
 
@@ -154,7 +159,7 @@ EncodedAnimation encodeWebP(const AnimationFrames &frames)
     for (std::int64_t from = 1; from < frames.count(); from += FramesPerRun) {
         WebPBytes run;
         encodeLampRun(frames, from, std::min(frames.count(), from + FramesPerRun), canvas, area,
-                      config, run);
+                      config, progress, run);
         file.appendFrames(run.view(), area.topLeft());
     }
     return { file.finish(), {} };

@@ -3,7 +3,9 @@
 #include "animation/encodedanimation.h"
 
 class AnimationFrames;
+class FrameProgress;
 
 // The frames as a lossless animated WebP that loops forever, every duration exact to the
-// millisecond, each frame after the first holding only what changed. Throws PinelumeError (Export).
-EncodedAnimation encodeWebP(const AnimationFrames &frames);
+// millisecond, each frame after the first holding only what changed. Tells `progress` of every
+// frame encoded. Throws PinelumeError (Export), or ExportCancelled.
+EncodedAnimation encodeWebP(const AnimationFrames &frames, FrameProgress &progress);

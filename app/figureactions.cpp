@@ -1,11 +1,13 @@
 #include "app/figureactions.h"
 
 #include "animation/animationexport.h"
+#include "animation/exportcancelled.h"
 #include "app/animationfiledialog.h"
 #include "app/figuredropfilter.h"
 #include "app/figuresource.h"
 #include "app/firmwarefiledialog.h"
 #include "app/guarded.h"
+#include "app/longjob.h"
 #include "app/mappedbitmap.h"
 #include "app/noticebox.h"
 #include "app/tree.h"
@@ -19,24 +21,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTimer>
-
-namespace {
-
-// The wait cursor while a long job runs, put back however the job ends.
-class BusyCursor
-{
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
-
-} // namespace
 
 FigureActions::FigureActions(TForm1 &window)
     : QObject(&window)
@@ -110,15 +100,30 @@ void FigureActions::ExportAnimationClick()
         ExportAnimation(path);
 }
 
+// A long figure takes seconds, so the export runs off the GUI thread, on copies of its own.
 void FigureActions::ExportAnimation(const QString &path)
 {
-    std::vector<std::string> warnings;
-    {
-        const BusyCursor busy;
-        // The picture as drawn, without the lines clicks put on the window's copy.
-        warnings = exportAnimation(m_window.figure(), mappedBitmap(QStringLiteral(":/tree.bmp")),
-                                   QFile::encodeName(path).toStdString());
-    }
+    const FigureState figure = m_window.figure();
+    // The picture as drawn, without the lines clicks put on the window's copy. Its pixels are
+    // the resource's, read-only, so the export's thread may read them.
+    const QImage picture = mappedBitmap(QStringLiteral(":/tree.bmp"));
+    const std::string file = QFile::encodeName(path).toStdString();
+    const QString name = QFileInfo(path).fileName();
+
+    std::vector<std::string> warnings; // none either when the user cancelled
+    LongJob job(&m_window, [name](std::int64_t done, std::int64_t total) {
+        if (total == 0)
+            return tr("Exporting %1").arg(name);
+        const QLocale locale;
+        return tr("Exporting %1: %2 of %3 frames")
+                .arg(name, locale.toString(qint64(done)), locale.toString(qint64(total)));
+    });
+    job.run([&](const LongJob::Report &report) {
+        try {
+            warnings = exportAnimation(figure, picture, file, report);
+        } catch (const ExportCancelled &) {
+        }
+    });
     for (const std::string &warning : warnings)
         NoticeBox::show(QString::fromStdString(warning));
 }

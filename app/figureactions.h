@@ -22,7 +22,8 @@ public:
 
     // Writes the figure's playback over the tree into `path` as an animation, the suffix
     // picking the format; what the user should know about the result goes to the notice box.
-    // Throws PinelumeError.
+    // Returns once the export has ended, the window answering meanwhile (see LongJob); a
+    // cancelled export writes nothing and tells nothing. Throws PinelumeError.
     void ExportAnimation(const QString &path);
     // Writes the program that plays the figure on the tree's board into `path`.
     // Throws PinelumeError.

@@ -2,7 +2,8 @@
 
 #include "figurefile/figurefile.h"
 
-void WriteExportFile(const std::string &path, std::string_view contents)
+void WriteExportFile(const std::string &path, std::string_view contents,
+                     const std::function<void()> &beforeReplace)
 {
-    WriteFigureFile(path, contents);
+    WriteFigureFile(path, contents, beforeReplace);
 }

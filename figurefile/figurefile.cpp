@@ -56,7 +56,8 @@ void syncFolderOf(const std::string &target)
 }
 
 // Every step throws a Write error with the reason alone; the file's name is added once, here.
-void replaceFile(const std::string &fileName, std::string_view contents)
+void replaceFile(const std::string &fileName, std::string_view contents,
+                 const std::function<void()> &beforeReplace)
 {
     if (!isPossibleFileName(fileName))
         throw writeRefusal(SaveCode::BadFileName);
@@ -69,6 +70,8 @@ void replaceFile(const std::string &fileName, std::string_view contents)
         scratch.takeOwnerAndMode(*replaced);
     scratch.write(contents);
     scratch.syncAndClose();
+    if (beforeReplace)
+        beforeReplace();
     scratch.replace(target);
 
     syncFolderOf(target);
@@ -76,10 +79,11 @@ void replaceFile(const std::string &fileName, std::string_view contents)
 
 } // namespace
 
-void WriteFigureFile(const std::string &fileName, std::string_view contents)
+void WriteFigureFile(const std::string &fileName, std::string_view contents,
+                     const std::function<void()> &beforeReplace)
 {
     try {
-        replaceFile(fileName, contents);
+        replaceFile(fileName, contents, beforeReplace);
     } catch (const PinelumeError &error) {
         throw error.prefixed("Cannot write " + fileName + ": ");
     }

@@ -1,3 +1,4 @@
+#include "animation/exportcancelled.h"
 #include "model/pinelumeerror.h"
 #include "tests/support/animationfixture.h"
 #include "tests/support/filetree.h"
@@ -88,6 +89,8 @@ private slots:
     void gifPaletteKeepsLampsExact();
     void refusalsAndFailuresWriteNothing_data();
     void refusalsAndFailuresWriteNothing();
+    void progressTellsEveryFrameAndCancelWritesNothing_data();
+    void progressTellsEveryFrameAndCancelWritesNothing();
 };
 
 void TestAnimationFile::framesFollowThePlayback_data()
@@ -424,6 +427,60 @@ void TestAnimationFile::refusalsAndFailuresWriteNothing()
     QCOMPARE(*error, message.arg(path));
     const QString changes = describeChanges(before, snapshotFileTree(dir.path()));
     QVERIFY2(changes.isEmpty(), qPrintable(changes));
+}
+
+void TestAnimationFile::progressTellsEveryFrameAndCancelWritesNothing_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<int>("cancelAt"); // the report that returns false; 0 for none
+
+    // 32 frames: one report for each, then one more just before the file is replaced.
+    for (const QString &suffix : { QStringLiteral(".webp"), QStringLiteral(".gif") }) {
+        const QByteArray f = suffix.toUtf8();
+        QTest::newRow(f + " to the end") << suffix << 0;
+        QTest::newRow(f + " cancelled at the first frame") << suffix << 1;
+        QTest::newRow(f + " cancelled half-way") << suffix << 17;
+        QTest::newRow(f + " cancelled just before the file is replaced") << suffix << 33;
+    }
+}
+
+void TestAnimationFile::progressTellsEveryFrameAndCancelWritesNothing()
+{
+    QFETCH(QString, suffix);
+    QFETCH(int, cancelAt);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("figure") + suffix);
+    QVERIFY(writeBytes(path, "older animation"));
+    const FileTree before = snapshotFileTree(dir.path());
+
+    QList<std::int64_t> done;
+    QList<std::int64_t> totals;
+    bool cancelled = false;
+    try {
+        exportAnimation(figureOf({ 0, 5, 1, 2, 3, 4, 7, 6 }, 2, 100), treePicture(),
+                        path.toStdString(), [&](std::int64_t framesDone, std::int64_t total) {
+                            done << framesDone;
+                            totals << total;
+                            return done.size() != cancelAt;
+                        });
+    } catch (const ExportCancelled &) {
+        cancelled = true;
+    }
+
+    QCOMPARE(cancelled, cancelAt != 0);
+    QCOMPARE(done.size(), cancelAt != 0 ? cancelAt : 33);
+    QCOMPARE(totals, QList<std::int64_t>(done.size(), 32));
+    for (qsizetype i = 0; i < done.size(); ++i)
+        QCOMPARE(done[i], std::min<std::int64_t>(i + 1, 32));
+    const QString changes = describeChanges(before, snapshotFileTree(dir.path()));
+    if (cancelled) {
+        QVERIFY2(changes.isEmpty(), qPrintable(changes));
+        return;
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(decodeAnimation(file.readAll()).frames.size(), 32);
 }
 
 QTEST_MAIN(TestAnimationFile)

@@ -6,15 +6,42 @@
 #include "tests/support/formfixture.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
+
+namespace {
+
+// The longest figure an animation may hold: every LED dark and lit in each of 6,250 frames.
+constexpr int LongFigureFrames = 100'000;
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
 
 // Ctrl+E in the window, and a frame of the animation against the window at the same moment of
 // the same playback: the window's own lamp layer is given the steps up to that moment, as the
@@ -32,12 +59,19 @@ private slots:
     void ctrlEAsksWhereAndExportsTheFigure_data();
     void ctrlEAsksWhereAndExportsTheFigure();
     void cancellingTheDialogExportsNothing();
+    void longExportShowsProgressAndTheWindowAnswers();
+    void cancelledExportLeavesTheOlderFile_data();
+    void cancelledExportLeavesTheOlderFile();
 
 private:
     void showStepsUpTo(const FigureState &figure, std::int64_t last);
     void enterFigure(const QString &frames, const QString &delay, const QString &firstLed);
     // Presses Ctrl+E and lets `answer` work the file dialog that opens.
     void pressCtrlE(const std::function<void(QFileDialog *)> &answer);
+    // Enters the long figure, presses Ctrl+E, answers `path` and returns once the export has
+    // ended; `tick` is called every few milliseconds meanwhile, given the progress dialog once
+    // there is one.
+    void exportLongFigure(const QString &path, const std::function<void(QProgressDialog *)> &tick);
 
     FormFixture window;
     TForm1 *form = nullptr;
@@ -224,6 +258,144 @@ void TestAnimationWindow::cancellingTheDialogExportsNothing()
     });
     QVERIFY(window.boxes().isEmpty());
     QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+void TestAnimationWindow::exportLongFigure(const QString &path,
+                                           const std::function<void(QProgressDialog *)> &tick)
+{
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    int led = 0;
+    for (QLineEdit *field : blinkOrderFields(*form))
+        field->setText(QString::number(led++));
+    form->Edit1->setText(QString::number(LongFigureFrames / 16));
+    form->Edit2->setText(QStringLiteral("20"));
+
+    QPointer<QProgressDialog> progress;
+    QTimer ticks;
+    connect(&ticks, &QTimer::timeout, this, [&] {
+        if (!progress)
+            progress = form->findChild<QProgressDialog *>();
+        tick(progress);
+    });
+    ticks.start(2);
+    pressCtrlE([&](QFileDialog *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
+        dialog->QDialog::accept(); // as OK does once the user agreed to replace the file
+    });
+}
+
+void TestAnimationWindow::longExportShowsProgressAndTheWindowAnswers()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.gif"));
+    const PaintCounter paints(form->widget());
+    int paintsBefore = -1;
+    QList<int> values;
+    bool windowModal = false;
+    bool shown = false;
+    int fileDialogs = 0;
+    QElapsedTimer sinceTick;
+    qint64 longestGapMs = 0;
+
+    exportLongFigure(path, [&](QProgressDialog *progress) {
+        if (!progress)
+            return;
+        if (!sinceTick.isValid()) {
+            windowModal = progress->windowModality() == Qt::WindowModal;
+            progress->setMinimumDuration(0); // shows at once, not after seconds
+            connect(progress->findChild<QProgressBar *>(), &QProgressBar::valueChanged, this,
+                    [&](int value) { values << value; });
+            paintsBefore = paints.count;
+            // Reset_Fig and another export, as a user might press them: neither may act.
+            QTimer::singleShot(0, form, [this] {
+                QTest::mouseClick(form->Button1, Qt::LeftButton);
+                QTest::keyClick(form, Qt::Key_E, Qt::ControlModifier);
+            });
+            sinceTick.start();
+            return;
+        }
+        longestGapMs = std::max(longestGapMs, sinceTick.restart());
+        shown |= progress->isVisible();
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            ++fileDialogs;
+            dialog->reject();
+        }
+        form->widget()->update();
+    });
+
+    QVERIFY2(sinceTick.isValid(), "no progress dialog");
+    QVERIFY(windowModal);
+    QVERIFY(shown);
+    QVERIFY2(values.size() >= 3, "the progress did not advance step by step");
+    QVERIFY(std::is_sorted(values.begin(), values.end()));
+    QCOMPARE(values.last(), LongFigureFrames);
+    QVERIFY2(paints.count > paintsBefore, "the window did not repaint during the export");
+    // The window kept answering; the bound only catches a window frozen for the whole export.
+    qInfo("longest gap between the ticks: %lld ms", longestGapMs);
+    QVERIFY(longestGapMs < 2000);
+
+    QCOMPARE(fileDialogs, 0);
+    QCOMPARE(form->Edit1->text(), QString::number(LongFigureFrames / 16)); // no Reset_Fig
+    QCOMPARE(window.boxes(), QStringList());
+    QCOMPARE(window.notices(), QStringList());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "long.gif" });
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(6), QByteArray("GIF89a"));
+}
+
+void TestAnimationWindow::cancelledExportLeavesTheOlderFile_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("escape"); // on the window before the dialog shows, else Cancel
+
+    for (const QString &suffix : { QStringLiteral(".webp"), QStringLiteral(".gif") }) {
+        const QByteArray f = suffix.toUtf8();
+        QTest::newRow(f + ", the dialog's Cancel") << suffix << false;
+        QTest::newRow(f + ", Escape before the dialog shows") << suffix << true;
+    }
+}
+
+void TestAnimationWindow::cancelledExportLeavesTheOlderFile()
+{
+    QFETCH(QString, suffix);
+    QFETCH(bool, escape);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long") + suffix);
+    {
+        QFile older(path);
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.write("older animation");
+    }
+    int cancelledAt = -1;
+    bool hidden = false;
+    exportLongFigure(path, [&](QProgressDialog *progress) {
+        if (!progress || cancelledAt >= 0)
+            return;
+        if (!escape)
+            progress->setMinimumDuration(0);
+        if (progress->value() <= 0 || progress->isVisible() == escape)
+            return;
+        cancelledAt = progress->value();
+        hidden = !progress->isVisible();
+        if (escape)
+            QTest::keyClick(form, Qt::Key_Escape);
+        else
+            QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+    });
+
+    QVERIFY2(cancelledAt > 0, "no progress to cancel");
+    QVERIFY(cancelledAt < LongFigureFrames);
+    QCOMPARE(hidden, escape);
+    QCOMPARE(window.boxes(), QStringList());
+    QCOMPARE(window.notices(), QStringList());
+    // No scratch file either.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList { QFileInfo(path).fileName() });
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("older animation"));
 }
 
 QTEST_MAIN(TestAnimationWindow)

@@ -1,0 +1,81 @@
+#include "app/windowinputblock.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace {
+
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::InputMethod:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The window of the widget that `object` is or belongs to: a shortcut is delivered to the
+// action or shortcut object that owns it, a child of its widget.
+QWidget *windowOf(QObject *object)
+{
+    for (; object; object = object->parent()) {
+        if (object->isWidgetType())
+            return static_cast<QWidget *>(object)->window();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+WindowInputBlock::WindowInputBlock(QWidget *window, std::function<void()> onEscape)
+    : m_window(window)
+    , m_onEscape(std::move(onEscape))
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+WindowInputBlock::~WindowInputBlock()
+{
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool WindowInputBlock::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!isUserInput(event->type()) || windowOf(watched) != m_window)
+        return false;
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        event->accept(); // claims the key, so no shortcut of the window fires
+        break;
+    case QEvent::Close:
+        event->ignore(); // the window stays open, as behind a window-modal dialog
+        break;
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            m_onEscape();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
