@@ -2,6 +2,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QStringList>
 
 // The program's arguments:  pinelume [options] [FIGURE_FILE]
@@ -14,6 +15,8 @@
 // stored on the board itself over its serial port) run without a window.
 class CommandLine
 {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+
 public:
     // What the arguments ask for.
     enum class Mode { Window, HelpOrVersion, ExportAnimation, ExportFirmware, WriteTree };

@@ -7,6 +7,7 @@
 #include "app/picturebox.h"
 #include "app/pictureforratio.h"
 #include "app/playbackinputguard.h"
+#include "app/playdurationwords.h"
 #include "app/speedbutton.h"
 #include "app/treeconnection.h"
 #include "app/updown.h"
@@ -496,7 +497,8 @@ void TForm1::loadFigure(const NamedFigure &named)
 
 void TForm1::showPlayDuration()
 {
-    Test->setToolTip(QString::fromStdString(playDurationText(m_figure)));
+    Test->setToolTip(
+            QString::fromStdString(playDurationText(m_figure, translatedPlayDurationWords())));
 }
 
 std::array<QLineEdit *, 8> TForm1::blinkOrderFields() const
