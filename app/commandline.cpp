@@ -78,6 +78,12 @@ QStringList withoutWindowSystemOptions(const QStringList &arguments)
     return kept;
 }
 
+// Two texts of Qt's parser that Qt's own French lacks: ours has them, and is asked first.
+[[maybe_unused]] constexpr const char *ParserTexts[] = {
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Displays help on commandline options."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Displays help including Qt specific options."),
+};
+
 } // namespace
 
 CommandLine::CommandLine()

@@ -58,7 +58,7 @@ std::optional<TreeWiring> askTreeWiring(QWidget *parent, const TreeWiring &wirin
             problem->clear();
             buttons->button(QDialogButtonBox::Ok)->setEnabled(true);
         } catch (const ShowError &error) {
-            problem->setText(UserMessage::translated(error.what()));
+            problem->setText(UserMessage::translated(std::string_view(error.what())));
             buttons->button(QDialogButtonBox::Ok)->setEnabled(false);
         }
     };

@@ -12,8 +12,8 @@ namespace {
 
     // A pattern: its %1..%9 stand for the names and numbers of one message. `inner` has bit n
     // set when %n is itself a message. A Part is only ever found inside another message; a
-    // Known pattern matches only when its inner messages are known ones, since it could match
-    // almost any text.
+    // Known pattern is a whole message whose inner messages are known ones, since it could
+    // match almost any text.
     enum Use { Whole, Part, Known };
     struct Pattern {
         const char *text;
@@ -227,7 +227,8 @@ namespace {
         for (const bool strict : { true, false }) {
             for (qsizetype i = 0; i < pieces.size(); ++i) {
                 const Pattern &pattern = Patterns[i];
-                if ((pattern.use == Part && !asPart) || (pattern.use == Known && !strict))
+                if ((pattern.use == Part && !asPart)
+                    || (pattern.use == Known && (asPart || !strict)))
                     continue;
                 QStringList arguments(10);
                 if (matches(message, pieces[i], 0, pattern.inner, strict, arguments)) {

@@ -32,7 +32,7 @@
     </message>
     <message>
         <source>With --export, the figure of FIGURE_FILE to export when it holds several: the one named NAME, or the N-th, counting from 1. A value of digits only is always a position, so a figure named &quot;2024&quot; is picked by its position.</source>
-        <translation>Avec --export, la figure de FIGURE_FILE à exporter quand il en contient plusieurs : celle nommée NAME, ou la N-ième, en comptant à partir de 1. Une valeur faite uniquement de chiffres est toujours une position : une figure nommée « 2024 » se choisit donc par sa position.</translation>
+        <translation>Avec --export, la figure de FIGURE_FILE à exporter quand il en contient plusieurs : celle nommée NAME, ou la N-ième, en comptant à partir de 1. Une valeur faite uniquement de chiffres est toujours une position : une figure nommée &quot;2024&quot; se choisit donc par sa position.</translation>
     </message>
     <message>
         <source>Stores every figure of the FIGURE_FILEs, in order, as the show of the tree&apos;s board on the serial port PORT (writing Pinelume&apos;s player onto the board first if needed), and ends once the board confirmed it; no window opens.</source>
@@ -250,6 +250,17 @@
         <source>,</source>
         <comment>between groups of three digits, as in 1,000 frames</comment>
         <translation>&#x202f;</translation>
+    </message>
+</context>
+<context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Displays help on commandline options.</source>
+        <translation>Affiche l&apos;aide sur les options de la ligne de commande.</translation>
+    </message>
+    <message>
+        <source>Displays help including Qt specific options.</source>
+        <translation>Affiche l&apos;aide, options propres à Qt comprises.</translation>
     </message>
 </context>
 <context>
