@@ -5,12 +5,13 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 
-# Debian 12 packages needed to build and run (the board's toolchain builds the tree's player),
+# Debian 12 packages needed to build and run (the board's toolchain builds the tree's player,
+# Qt's translation tools the French texts, and Qt's own French is loaded at run time),
 # then those only the tests and benchmarks need: an X server to drive the window in, the
 # validators and packaging tools for what we install, and the board's simulator.
 PACKAGES      := cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev \
                  libwebp-dev libgif-dev fonts-dejavu-core qt6-serialport-dev \
-                 gcc-avr avr-libc binutils-avr
+                 gcc-avr avr-libc binutils-avr qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
 PACKAGE_TOOLS := dpkg-dev file
 TEST_PACKAGES := xvfb xauth xdotool xclip libxcb1-dev pkg-config clang-format \
                  $(PACKAGE_TOOLS) desktop-file-utils appstream lintian \
@@ -22,7 +23,7 @@ BENCH_PACKAGES := imagemagick libxcb-damage0-dev libxcb-xtest0-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps test-deps package-deps bench-deps build run test bench package screenshot format clean \
+.PHONY: all deps test-deps package-deps bench-deps build run test bench package screenshot format translations clean \
         fuzz fuzz-build fuzz-check
 
 all: build
@@ -113,6 +114,11 @@ screenshot: test-deps build
 # Lays out every C++ source as .clang-format says; `make test` checks that they stay so.
 format: test-deps
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Brings translations/*.ts up to date with the texts of the sources (lupdate); new texts then
+# wait there, marked unfinished, for their translation.
+translations: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) --target translations
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

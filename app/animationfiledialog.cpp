@@ -2,14 +2,24 @@
 
 #include "animation/animationformats.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 
 namespace {
 
+// The types' descriptions (AnimationFileTypes), for the translations.
+[[maybe_unused]] constexpr const char *Descriptions[] = {
+    QT_TRANSLATE_NOOP("AnimationFileDialog", "GIF animation"),
+    QT_TRANSLATE_NOOP("AnimationFileDialog", "WebP animation"),
+};
+
 // "GIF animation (*.gif)"
 QString filterOf(const AnimationFileType &type)
 {
-    return QString::fromUtf8(type.description) + " (*" + QString::fromUtf8(type.suffix) + ")";
+    return QCoreApplication::translate("AnimationFileDialog", "%1 (*%2)")
+            .arg(QCoreApplication::translate("AnimationFileDialog",
+                                             std::string(type.description).c_str()),
+                 QString::fromUtf8(type.suffix));
 }
 
 // "gif"
@@ -22,7 +32,8 @@ QString defaultSuffixOf(const AnimationFileType &type)
 
 QString askAnimationPath(QWidget *parent)
 {
-    QFileDialog dialog(parent, QStringLiteral("Export animation"));
+    QFileDialog dialog(parent,
+                       QCoreApplication::translate("AnimationFileDialog", "Export animation"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     QStringList filters;

@@ -78,43 +78,49 @@ QStringList withoutWindowSystemOptions(const QStringList &arguments)
     return kept;
 }
 
+// Two texts of Qt's parser that Qt's own French lacks: ours has them, and is asked first.
+[[maybe_unused]] constexpr const char *ParserTexts[] = {
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Displays help on commandline options."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Displays help including Qt specific options."),
+};
+
 } // namespace
 
 CommandLine::CommandLine()
     : m_export(QStringLiteral("export"),
-               QStringLiteral("Writes the playback of the figure in FIGURE_FILE into OUT as an "
-                              "animation in the format OUT's suffix names (%1), and ends; no "
-                              "window opens.")
+               tr("Writes the playback of the figure in FIGURE_FILE into OUT as an "
+                  "animation in the format OUT's suffix names (%1), and ends; no "
+                  "window opens.")
                        .arg(QString::fromStdString(animationSuffixes(", "))),
                QStringLiteral("OUT"))
     , m_exportFirmware(QStringLiteral("export-firmware"),
-                       QStringLiteral("Writes into OUT.ino the program for the tree's board "
-                                      "(Arduino Uno, Nano) that plays every figure of the "
-                                      "FIGURE_FILEs in order, for ever, and ends; no window "
-                                      "opens."),
+                       tr("Writes into OUT.ino the program for the tree's board "
+                          "(Arduino Uno, Nano) that plays every figure of the "
+                          "FIGURE_FILEs in order, for ever, and ends; no window "
+                          "opens."),
                        QStringLiteral("OUT.ino"))
     , m_figure(QStringLiteral("figure"),
-               QStringLiteral("With --export, the figure of FIGURE_FILE to export when it holds "
-                              "several: the one named NAME, or the N-th, counting from 1. A "
-                              "value of digits only is always a position, so a figure named "
-                              "\"2024\" is picked by its position."),
+               tr("With --export, the figure of FIGURE_FILE to export when it holds "
+                  "several: the one named NAME, or the N-th, counting from 1. A "
+                  "value of digits only is always a position, so a figure named "
+                  "\"2024\" is picked by its position."),
                QStringLiteral("NAME|N"))
     , m_writeTree(QStringLiteral("write-tree"),
-                  QStringLiteral("Stores every figure of the FIGURE_FILEs, in order, as the show "
-                                 "of the tree's board on the serial port PORT (writing Pinelume's "
-                                 "player onto the board first if needed), and ends once the board "
-                                 "confirmed it; no window opens."),
+                  tr("Stores every figure of the FIGURE_FILEs, in order, as the show "
+                     "of the tree's board on the serial port PORT (writing Pinelume's "
+                     "player onto the board first if needed), and ends once the board "
+                     "confirmed it; no window opens."),
                   QStringLiteral("PORT"))
     , m_pins(QStringLiteral("pins"),
-             QStringLiteral("With --write-tree: the Arduino pins (2..19) of LEDs 0..7, "
-                            "comma-separated; 2,3,4,5,6,7,8,9 unless given."),
+             tr("With --write-tree: the Arduino pins (2..19) of LEDs 0..7, "
+                "comma-separated; 2,3,4,5,6,7,8,9 unless given."),
              QStringLiteral("P0,...,P7"))
     , m_litLow(QStringLiteral("lit-low"),
-               QStringLiteral("With --write-tree: an LED is lit when its pin is low, not high."))
+               tr("With --write-tree: an LED is lit when its pin is low, not high."))
 {
     m_parser.setApplicationDescription(
-            QStringLiteral("Designs light sequences (figures) for a fir tree fitted with eight "
-                           "LEDs, and saves each as one line of program source."));
+            tr("Designs light sequences (figures) for a fir tree fitted with eight "
+               "LEDs, and saves each as one line of program source."));
     m_parser.addHelpOption();
     m_parser.addVersionOption();
     m_parser.addOption(m_export);
@@ -125,8 +131,8 @@ CommandLine::CommandLine()
     m_parser.addOption(m_litLow);
     m_parser.addPositionalArgument(
             QStringLiteral("FIGURE_FILE"),
-            QStringLiteral("A file holding figure lines, such as a saved NAME.txt or a whole "
-                           "program, opened at start; with several figures you choose one."),
+            tr("A file holding figure lines, such as a saved NAME.txt or a whole "
+               "program, opened at start; with several figures you choose one."),
             QStringLiteral("[FIGURE_FILE]"));
 }
 
@@ -160,34 +166,34 @@ QString CommandLine::mistake() const
     for (const QCommandLineOption *option :
          { &m_export, &m_exportFirmware, &m_figure, &m_writeTree, &m_pins }) {
         if (m_parser.values(*option).size() > 1)
-            return QStringLiteral("--%1 can be given only once").arg(option->names().front());
+            return tr("--%1 can be given only once").arg(option->names().front());
     }
     const bool exports = m_parser.isSet(m_export);
     const bool exportsFirmware = m_parser.isSet(m_exportFirmware);
     const bool writesTree = m_parser.isSet(m_writeTree);
     if (exports && exportsFirmware)
-        return QStringLiteral("--export and --export-firmware cannot be given together");
+        return tr("--export and --export-firmware cannot be given together");
     if (writesTree && (exports || exportsFirmware))
-        return QStringLiteral("--write-tree cannot be given with --export or --export-firmware");
+        return tr("--write-tree cannot be given with --export or --export-firmware");
     if ((m_parser.isSet(m_pins) || m_parser.isSet(m_litLow)) && !writesTree)
-        return QStringLiteral("--pins and --lit-low go with --write-tree");
+        return tr("--pins and --lit-low go with --write-tree");
     if (m_parser.isSet(m_figure) && !exports)
-        return QStringLiteral("--figure picks the figure that --export writes, and goes only "
-                              "with --export");
+        return tr("--figure picks the figure that --export writes, and goes only "
+                  "with --export");
     if (m_parser.isSet(m_figure) && figureChoice().isEmpty())
-        return QStringLiteral("--figure needs the NAME of a figure or its position N");
+        return tr("--figure needs the NAME of a figure or its position N");
 
     const qsizetype files = m_parser.positionalArguments().size();
     if (exports && files == 0)
-        return QStringLiteral("--export needs the FIGURE_FILE to export");
+        return tr("--export needs the FIGURE_FILE to export");
     if (exports && files > 1)
-        return QStringLiteral("--export takes one FIGURE_FILE, not %1").arg(files);
+        return tr("--export takes one FIGURE_FILE, not %1").arg(files);
     if (exportsFirmware && files == 0)
-        return QStringLiteral("--export-firmware needs at least one FIGURE_FILE to export");
+        return tr("--export-firmware needs at least one FIGURE_FILE to export");
     if (writesTree && files == 0)
-        return QStringLiteral("--write-tree needs at least one FIGURE_FILE to store");
+        return tr("--write-tree needs at least one FIGURE_FILE to store");
     if (!exports && !exportsFirmware && !writesTree && files > 1)
-        return QStringLiteral("only one FIGURE_FILE can be opened at a time");
+        return tr("only one FIGURE_FILE can be opened at a time");
     return {};
 }
 

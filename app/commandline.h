@@ -2,6 +2,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QStringList>
 
 // The program's arguments:  pinelume [options] [FIGURE_FILE]
@@ -11,9 +12,13 @@
 // QApplication. Help, the version, --export OUT (the animation of one figure, picked with
 // --figure when the file holds several) and --export-firmware OUT.ino (the program for the
 // tree's board that plays every figure of the files) and --write-tree PORT (those figures
-// stored on the board itself over its serial port) run without a window.
+// stored on the board itself over its serial port) run without a window. Such a run reads
+// them again once its QCoreApplication holds the translations: the texts are made in the
+// constructor and by parse(), so help and mistakes are then in the user's language.
 class CommandLine
 {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+
 public:
     // What the arguments ask for.
     enum class Mode { Window, HelpOrVersion, ExportAnimation, ExportFirmware, WriteTree };

@@ -1,5 +1,7 @@
 #include "app/errorbox.h"
 
+#include "app/usermessage.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
@@ -60,7 +62,7 @@ void show(const QString &message)
 {
     cancelMouseCapture();
     const QString caption = applicationTitle(QCoreApplication::applicationFilePath());
-    const QString text = boxText(message);
+    const QString text = boxText(UserMessage::translated(message));
     if (presenter())
         presenter()(caption, text);
     else

@@ -32,17 +32,15 @@ FigureActions::FigureActions(TForm1 &window)
     : QObject(&window)
     , m_window(window)
 {
-    window.addPictureAction(QStringLiteral("Open\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O),
+    window.addPictureAction(tr("Open\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O),
                             [this] { openFigureDialog(); });
-    window.addPictureAction(QStringLiteral("Paste figure"),
-                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V),
+    window.addPictureAction(tr("Paste figure"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V),
                             [this] { pasteFigure(); });
-    window.addPictureAction(QStringLiteral("Copy figure line"),
-                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+    window.addPictureAction(tr("Copy figure line"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
                             [this] { copyFigureLine(); });
-    window.addPictureAction(QStringLiteral("Export animation\u2026"),
-                            QKeySequence(Qt::CTRL | Qt::Key_E), [this] { ExportAnimationClick(); });
-    window.addPictureAction(QStringLiteral("Export firmware\u2026"),
+    window.addPictureAction(tr("Export animation\u2026"), QKeySequence(Qt::CTRL | Qt::Key_E),
+                            [this] { ExportAnimationClick(); });
+    window.addPictureAction(tr("Export firmware\u2026"),
                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
                             [this] { ExportFirmwareClick(); });
     new FigureDropFilter(
@@ -51,9 +49,9 @@ FigureActions::FigureActions(TForm1 &window)
 
 void FigureActions::openFigureDialog()
 {
-    const QString path = QFileDialog::getOpenFileName(
-            &m_window, QStringLiteral("Open figure"), QDir::currentPath(),
-            QStringLiteral("Figure files (*.txt);;All files (*)"));
+    const QString path = QFileDialog::getOpenFileName(&m_window, tr("Open figure"),
+                                                      QDir::currentPath(),
+                                                      tr("Figure files (*.txt);;All files (*)"));
     if (path.isEmpty())
         return;
     if (const std::optional<NamedFigure> figure = figureFromFile(&m_window, path))
@@ -64,7 +62,7 @@ void FigureActions::pasteFigure()
 {
     const FigureOffer offer = FigureOffer::of(QGuiApplication::clipboard()->mimeData());
     if (const std::optional<NamedFigure> figure
-        = figureFromOffer(&m_window, offer, QStringLiteral("The clipboard")))
+        = figureFromOffer(&m_window, offer, tr("The clipboard")))
         m_window.loadFigure(*figure);
 }
 
@@ -87,7 +85,7 @@ void FigureActions::takeDroppedFigure(const FigureOffer &offer)
     QTimer::singleShot(0, this, [this, offer] {
         runGuarded([this, &offer] {
             if (const std::optional<NamedFigure> figure
-                = figureFromOffer(&m_window, offer, QStringLiteral("The dropped text")))
+                = figureFromOffer(&m_window, offer, tr("The dropped text")))
                 m_window.loadFigure(*figure);
         });
     });

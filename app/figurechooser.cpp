@@ -1,5 +1,6 @@
 #include "app/figurechooser.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -21,20 +22,22 @@ namespace {
                                              const QStringList &entries)
     {
         QDialog dialog(parent);
-        dialog.setWindowTitle(QStringLiteral("Open figure"));
+        dialog.setWindowTitle(QCoreApplication::translate("FigureChooser", "Open figure"));
 
-        auto *label
-                = new QLabel(QStringLiteral("%1 holds %2 figures. Which one do you want to load?")
-                                     .arg(source)
-                                     .arg(entries.size()),
-                             &dialog);
+        auto *label = new QLabel(
+                QCoreApplication::translate("FigureChooser",
+                                            "%1 holds %2 figures. Which one do you want to load?")
+                        .arg(source)
+                        .arg(entries.size()),
+                &dialog);
         label->setWordWrap(true);
         auto *list = new QListWidget(&dialog);
         list->addItems(entries);
         list->setCurrentRow(0);
         auto *buttons
                 = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-        buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Load"));
+        buttons->button(QDialogButtonBox::Ok)
+                ->setText(QCoreApplication::translate("FigureChooser", "Load"));
 
         auto *layout = new QVBoxLayout(&dialog);
         layout->addWidget(label);
@@ -60,8 +63,9 @@ QString entryText(const NamedFigure &named)
     for (const std::int32_t slot : figure.BlinkOrder)
         numbers << QString::number(slot);
     numbers << QString::number(figure.DelayMs);
-    const QString name = named.name.empty() ? QStringLiteral("(no name)")
-                                            : QString::fromStdString(named.name);
+    const QString name = named.name.empty()
+                                 ? QCoreApplication::translate("FigureChooser", "(no name)")
+                                 : QString::fromStdString(named.name);
     return QStringLiteral("%1  (%2)").arg(name, numbers.join(QLatin1Char(',')));
 }
 

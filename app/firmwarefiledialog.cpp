@@ -1,13 +1,16 @@
 #include "app/firmwarefiledialog.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 
 QString askFirmwarePath(QWidget *parent, const QString &figureName)
 {
-    QFileDialog dialog(parent, QStringLiteral("Export firmware"));
+    QFileDialog dialog(parent,
+                       QCoreApplication::translate("FirmwareFileDialog", "Export firmware"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("Arduino sketch (*.ino)"));
+    dialog.setNameFilter(
+            QCoreApplication::translate("FirmwareFileDialog", "Arduino sketch (*.ino)"));
     dialog.setDefaultSuffix(QStringLiteral("ino"));
     if (!figureName.isEmpty())
         dialog.selectFile(figureName + QStringLiteral(".ino"));

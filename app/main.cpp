@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 #include "app/exportcommand.h"
 #include "app/stderrreporter.h"
+#include "app/translations.h"
 #include "app/tree.h"
 #include "app/treecommand.h"
 
@@ -10,10 +11,18 @@
 
 namespace {
 
-// Help, the version and the exports need no display: a QCoreApplication is enough.
-int runWithoutWindow(int argc, char *argv[], CommandLine &commandLine)
+// Help, the version, the argument mistakes and the exports need no display: a
+// QCoreApplication is enough. The arguments are read again once the translations are in, so
+// that help and mistakes speak the user's language.
+int runWithoutWindow(int argc, char *argv[], const QStringList &arguments)
 {
     QCoreApplication application(argc, argv);
+    Translations::install();
+    CommandLine commandLine;
+    if (!commandLine.parse(arguments)) {
+        StderrReporter::report(commandLine.errorText().toStdString());
+        return CommandLine::UsageError;
+    }
     switch (commandLine.mode()) {
     case CommandLine::Mode::ExportAnimation:
         return runExportCommand(commandLine.exportPath(), commandLine.figureFile(),
@@ -33,6 +42,7 @@ int runWithoutWindow(int argc, char *argv[], CommandLine &commandLine)
 int runWindow(int argc, char *argv[], const CommandLine &commandLine)
 {
     QApplication application(argc, argv);
+    Translations::install();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     // Ties the window to the menu entry and its icon where the desktop asks by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(PINELUME_APP_ID));
@@ -50,13 +60,10 @@ int runWindow(int argc, char *argv[], const CommandLine &commandLine)
 int main(int argc, char *argv[])
 {
     CommandLine::setApplicationIdentity();
-    // Read before any application object exists: a mistake is told without a display.
-    CommandLine commandLine;
-    if (!commandLine.parse(CommandLine::arguments(argc, argv))) {
-        StderrReporter::report(commandLine.errorText().toStdString());
-        return CommandLine::UsageError;
-    }
-    if (commandLine.mode() == CommandLine::Mode::Window)
+    // Read before any application object exists: only a window run needs a display.
+    const QStringList arguments = CommandLine::arguments(argc, argv);
+    if (CommandLine commandLine;
+        commandLine.parse(arguments) && commandLine.mode() == CommandLine::Mode::Window)
         return runWindow(argc, argv, commandLine);
-    return runWithoutWindow(argc, argv, commandLine);
+    return runWithoutWindow(argc, argv, arguments);
 }

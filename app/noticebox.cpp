@@ -1,5 +1,7 @@
 #include "app/noticebox.h"
 
+#include "app/usermessage.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -18,7 +20,7 @@ namespace {
 void show(const QString &message)
 {
     const QString caption = ErrorBox::applicationTitle(QCoreApplication::applicationFilePath());
-    const QString text = ErrorBox::boxText(message);
+    const QString text = ErrorBox::boxText(UserMessage::translated(message));
     if (presenter()) {
         presenter()(caption, text);
         return;

@@ -1,5 +1,7 @@
 #include "app/stderrreporter.h"
 
+#include "app/usermessage.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -9,7 +11,8 @@ namespace StderrReporter {
 void report(std::string_view message)
 {
     const QByteArray program = QCoreApplication::applicationName().toLocal8Bit();
-    std::fprintf(stderr, "%s: %.*s\n", program.constData(), int(message.size()), message.data());
+    const QByteArray text = UserMessage::translated(message).toLocal8Bit();
+    std::fprintf(stderr, "%s: %.*s\n", program.constData(), int(text.size()), text.constData());
 }
 
 } // namespace StderrReporter

@@ -9,6 +9,7 @@
 #include "app/pictureforratio.h"
 #include "app/playbackcontrols.h"
 #include "app/playbackinputguard.h"
+#include "app/playdurationwords.h"
 #include "app/speedbutton.h"
 #include "app/treeconnection.h"
 #include "app/undokeys.h"
@@ -557,7 +558,8 @@ void TForm1::loadFigure(const NamedFigure &named)
 
 void TForm1::showPlayDuration()
 {
-    Test->setToolTip(QString::fromStdString(playDurationText(m_figure)));
+    Test->setToolTip(
+            QString::fromStdString(playDurationText(m_figure, translatedPlayDurationWords())));
 }
 
 std::array<QLineEdit *, 8> TForm1::blinkOrderFields() const

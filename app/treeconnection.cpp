@@ -17,13 +17,11 @@ TreeConnection::TreeConnection(TForm1 &form)
     , m_wiring(TreeSettings::wiring())
 {
     setObjectName(QStringLiteral("treeConnection"));
-    form.addPictureAction(QStringLiteral("Connect to tree\u2026"),
-                          QKeySequence(Qt::CTRL | Qt::Key_T), [this] { askPortAndConnect(); });
-    form.addPictureAction(QStringLiteral("Disconnect"), QKeySequence(),
-                          [this] { disconnectFromTree(); });
-    form.addPictureAction(QStringLiteral("Tree wiring\u2026"), QKeySequence(),
-                          [this] { askWiring(); });
-    form.addPictureAction(QStringLiteral("Write figure to tree"),
+    form.addPictureAction(tr("Connect to tree\u2026"), QKeySequence(Qt::CTRL | Qt::Key_T),
+                          [this] { askPortAndConnect(); });
+    form.addPictureAction(tr("Disconnect"), QKeySequence(), [this] { disconnectFromTree(); });
+    form.addPictureAction(tr("Tree wiring\u2026"), QKeySequence(), [this] { askWiring(); });
+    form.addPictureAction(tr("Write figure to tree"),
                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T),
                           [this] { writeFigure(); });
 
@@ -31,7 +29,7 @@ TreeConnection::TreeConnection(TForm1 &form)
         if (!m_progress)
             return;
         m_progress->setMaximum(total);
-        m_progress->setLabelText(step + QStringLiteral(" on ") + m_port);
+        m_progress->setLabelText(tr("%1 on %2").arg(step, m_port));
         // Last: a modal dialog handles events here, which may end the job and the dialog.
         m_progress->setValue(done);
     });
@@ -54,7 +52,7 @@ void TreeConnection::connectTo(const QString &port)
 {
     TreeSettings::setPort(port);
     m_port = port;
-    showProgress(QStringLiteral("Connecting to the tree on ") + port);
+    showProgress(tr("Connecting to the tree on %1").arg(port));
     m_link->connectTo(port);
 }
 
@@ -75,10 +73,10 @@ void TreeConnection::askWiring()
 void TreeConnection::writeFigure()
 {
     if (!m_link->isConnected())
-        throw std::runtime_error("Connect to the tree first (Ctrl+T)");
+        throw std::runtime_error(tr("Connect to the tree first (Ctrl+T)").toStdString());
     if (m_link->isBusy())
         return;
-    showProgress(QStringLiteral("Writing the figure to the tree on ") + m_link->portName());
+    showProgress(tr("Writing the figure to the tree on %1").arg(m_link->portName()));
     m_link->storeShow({ m_form.figure() }, m_wiring);
 }
 
@@ -101,9 +99,9 @@ void TreeConnection::stopLive()
 void TreeConnection::showProgress(const QString &title)
 {
     endProgress();
-    m_progress = new QProgressDialog(title, QStringLiteral("Cancel"), 0, 0, &m_form);
+    m_progress = new QProgressDialog(title, tr("Cancel"), 0, 0, &m_form);
     m_progress->setObjectName(QStringLiteral("treeProgress"));
-    m_progress->setWindowTitle(QStringLiteral("Tree"));
+    m_progress->setWindowTitle(tr("Tree"));
     m_progress->setWindowModality(Qt::WindowModal);
     m_progress->setMinimumDuration(0);
     m_progress->setAutoClose(false);

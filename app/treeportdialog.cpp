@@ -1,6 +1,7 @@
 #include "app/treeportdialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -10,7 +11,7 @@
 QString askTreePort(QWidget *parent, const QString &lastPort)
 {
     QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Connect to tree"));
+    dialog.setWindowTitle(QCoreApplication::translate("TreePortDialog", "Connect to tree"));
     auto *ports = new QComboBox(&dialog);
     ports->setObjectName(QStringLiteral("treePort"));
     ports->setEditable(true);
@@ -32,9 +33,11 @@ QString askTreePort(QWidget *parent, const QString &lastPort)
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
 
     auto *layout = new QFormLayout(&dialog);
-    layout->addRow(QStringLiteral("Port:"), ports);
+    layout->addRow(QCoreApplication::translate("TreePortDialog", "Port:"), ports);
     layout->addRow(new QLabel(
-            QStringLiteral("An Uno is usually /dev/ttyACM0, a Nano /dev/ttyUSB0."), &dialog));
+            QCoreApplication::translate("TreePortDialog",
+                                        "An Uno is usually /dev/ttyACM0, a Nano /dev/ttyUSB0."),
+            &dialog));
     layout->addRow(buttons);
     if (dialog.exec() != QDialog::Accepted)
         return {};

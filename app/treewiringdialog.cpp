@@ -1,8 +1,10 @@
 #include "app/treewiringdialog.h"
 
+#include "app/usermessage.h"
 #include "board/protocol.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -15,7 +17,7 @@
 std::optional<TreeWiring> askTreeWiring(QWidget *parent, const TreeWiring &wiring)
 {
     QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Tree wiring"));
+    dialog.setWindowTitle(QCoreApplication::translate("TreeWiringDialog", "Tree wiring"));
     auto *layout = new QFormLayout(&dialog);
     std::array<QSpinBox *, 8> pins {};
     for (int led = 0; led < 8; ++led) {
@@ -24,15 +26,18 @@ std::optional<TreeWiring> askTreeWiring(QWidget *parent, const TreeWiring &wirin
         pins[led]->setRange(TREE_PIN_MIN, TREE_PIN_MAX);
         pins[led]->setPrefix(QStringLiteral("D"));
         pins[led]->setValue(wiring.pins[led]);
-        layout->addRow(QStringLiteral("LED %1:").arg(led), pins[led]);
+        layout->addRow(QCoreApplication::translate("TreeWiringDialog", "LED %1:").arg(led),
+                       pins[led]);
     }
     auto *polarity = new QComboBox(&dialog);
     polarity->setObjectName(QStringLiteral("polarity"));
-    polarity->addItems({ QStringLiteral("Lit when the pin is high"),
-                         QStringLiteral("Lit when the pin is low") });
+    polarity->addItems(
+            { QCoreApplication::translate("TreeWiringDialog", "Lit when the pin is high"),
+              QCoreApplication::translate("TreeWiringDialog", "Lit when the pin is low") });
     polarity->setCurrentIndex(wiring.litWhenHigh ? 0 : 1);
-    layout->addRow(QStringLiteral("LEDs:"), polarity);
-    layout->addRow(new QLabel(QStringLiteral("D14..D19 are A0..A5."), &dialog));
+    layout->addRow(QCoreApplication::translate("TreeWiringDialog", "LEDs:"), polarity);
+    layout->addRow(new QLabel(
+            QCoreApplication::translate("TreeWiringDialog", "D14..D19 are A0..A5."), &dialog));
     auto *problem = new QLabel(&dialog);
     problem->setObjectName(QStringLiteral("problem"));
     layout->addRow(problem);
@@ -53,7 +58,7 @@ std::optional<TreeWiring> askTreeWiring(QWidget *parent, const TreeWiring &wirin
             problem->clear();
             buttons->button(QDialogButtonBox::Ok)->setEnabled(true);
         } catch (const ShowError &error) {
-            problem->setText(QString::fromStdString(error.what()));
+            problem->setText(UserMessage::translated(std::string_view(error.what())));
             buttons->button(QDialogButtonBox::Ok)->setEnabled(false);
         }
     };

@@ -5,6 +5,7 @@
 #include "treelink/serialline.h"
 #include "treelink/treelinkerror.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 
@@ -14,37 +15,38 @@ QString statusText(std::uint8_t status, std::uint8_t reason)
 {
     switch (status) {
     case TREE_BAD_CRC:
-        return QStringLiteral("a frame arrived damaged (CRC)");
+        return QCoreApplication::translate("TreeLink", "a frame arrived damaged (CRC)");
     case TREE_TOO_LONG:
-        return QStringLiteral("a frame was too long");
+        return QCoreApplication::translate("TreeLink", "a frame was too long");
     case TREE_BAD_LENGTH:
-        return QStringLiteral("a frame had the wrong length");
+        return QCoreApplication::translate("TreeLink", "a frame had the wrong length");
     case TREE_UNKNOWN_TYPE:
-        return QStringLiteral("its player does not know the request");
+        return QCoreApplication::translate("TreeLink", "its player does not know the request");
     case TREE_BAD_OFFSET:
-        return QStringLiteral("part of the show went missing on the way");
+        return QCoreApplication::translate("TreeLink", "part of the show went missing on the way");
     case TREE_BUSY:
-        return QStringLiteral("it was still storing the last show");
+        return QCoreApplication::translate("TreeLink", "it was still storing the last show");
     case TREE_CUT_FRAME:
-        return QStringLiteral("a frame stopped before its end");
+        return QCoreApplication::translate("TreeLink", "a frame stopped before its end");
     case TREE_BAD_SHOW:
         switch (reason) {
         case TREE_SHOW_NOT_BEGUN:
-            return QStringLiteral("the show's start went missing");
+            return QCoreApplication::translate("TreeLink", "the show's start went missing");
         case TREE_SHOW_TOO_BIG:
-            return QStringLiteral("the show is too large");
+            return QCoreApplication::translate("TreeLink", "the show is too large");
         case TREE_SHOW_INCOMPLETE:
-            return QStringLiteral("part of the show went missing on the way");
+            return QCoreApplication::translate("TreeLink",
+                                               "part of the show went missing on the way");
         case TREE_SHOW_CRC:
-            return QStringLiteral("the show arrived damaged (CRC)");
+            return QCoreApplication::translate("TreeLink", "the show arrived damaged (CRC)");
         case TREE_SHOW_WIRING:
-            return QStringLiteral("the wiring is not valid");
+            return QCoreApplication::translate("TreeLink", "the wiring is not valid");
         case TREE_SHOW_RECORD:
-            return QStringLiteral("a figure of the show is not valid");
+            return QCoreApplication::translate("TreeLink", "a figure of the show is not valid");
         }
-        return QStringLiteral("the show is not valid");
+        return QCoreApplication::translate("TreeLink", "the show is not valid");
     }
-    return QStringLiteral("status %1").arg(status);
+    return QCoreApplication::translate("TreeLink", "status %1").arg(status);
 }
 
 } // namespace
@@ -70,8 +72,9 @@ std::vector<std::uint8_t> PlayerChannel::request(std::uint8_t type,
             const TreeFrame &frame = parsed.frame;
             if (parsed.result == FrameResult::Complete && frame.type == TREE_HELLO_UNSOLICITED) {
                 throw TreeLinkError(TreeLinkError::BoardGone,
-                                    QStringLiteral("The board on %1 restarted in the middle "
-                                                   "(a loose cable or a weak supply?)")
+                                    QCoreApplication::translate(
+                                            "TreeLink", "The board on %1 restarted in the middle "
+                                                        "(a loose cable or a weak supply?)")
                                             .arg(m_line.portName()));
             }
             if (frame.type != TREE_REPLY(type) || frame.seq != seq)
@@ -79,8 +82,9 @@ std::vector<std::uint8_t> PlayerChannel::request(std::uint8_t type,
             if (parsed.result != FrameResult::Complete
                 || frame.payload.size() < TREE_STATUS_BLOCK_SIZE) {
                 throw TreeLinkError(TreeLinkError::NoAnswer,
-                                    QStringLiteral("The answer of the board on %1 arrived "
-                                                   "damaged")
+                                    QCoreApplication::translate(
+                                            "TreeLink", "The answer of the board on %1 arrived "
+                                                        "damaged")
                                             .arg(m_line.portName()));
             }
             if (frame.payload[0] != TREE_OK)
@@ -89,8 +93,9 @@ std::vector<std::uint8_t> PlayerChannel::request(std::uint8_t type,
         }
     }
     throw TreeLinkError(TreeLinkError::NoAnswer,
-                        QStringLiteral("No answer from the player on the board on %1 (it "
-                                       "stopped answering)")
+                        QCoreApplication::translate(
+                                "TreeLink", "No answer from the player on the board on %1 (it "
+                                            "stopped answering)")
                                 .arg(m_line.portName()));
 }
 
@@ -100,13 +105,16 @@ void PlayerChannel::refuse(std::uint8_t type, const std::vector<std::uint8_t> &r
             = reply.size() > TREE_STATUS_BLOCK_SIZE ? reply[TREE_STATUS_BLOCK_SIZE] : 0;
     const bool show = type == TREE_SHOW_BEGIN || type == TREE_SHOW_CHUNK
                       || type == TREE_SHOW_COMMIT;
-    const QString what = show                     ? QStringLiteral("refused the show")
-                         : type == TREE_LIVE_PLAY ? QStringLiteral("refused to play live")
-                                                  : QStringLiteral("refused a request");
-    throw TreeLinkError(TreeLinkError::Refused,
-                        QStringLiteral("The board on %1 %2: %3%4")
-                                .arg(m_line.portName(), what, statusText(reply[0], reason),
-                                     show ? QStringLiteral("; it keeps its old show") : QString()));
+    const QString what = show ? QCoreApplication::translate("TreeLink", "refused the show")
+                         : type == TREE_LIVE_PLAY
+                                 ? QCoreApplication::translate("TreeLink", "refused to play live")
+                                 : QCoreApplication::translate("TreeLink", "refused a request");
+    throw TreeLinkError(
+            TreeLinkError::Refused,
+            QCoreApplication::translate("TreeLink", "The board on %1 %2: %3%4")
+                    .arg(m_line.portName(), what, statusText(reply[0], reason),
+                         show ? QCoreApplication::translate("TreeLink", "; it keeps its old show")
+                              : QString()));
 }
 
 std::optional<std::vector<std::uint8_t>> PlayerChannel::waitForHello(int timeoutMs)

@@ -5,6 +5,7 @@
 #include "treelink/stk500client.h"
 #include "treelink/treelinkerror.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <array>
@@ -60,10 +61,12 @@ PlayerInstaller::Outcome PlayerInstaller::install(std::int32_t baudRate, int syn
     checkSignature(client);
     const std::uint32_t bootStart = baudRate == 115200 ? OptibootStart : OldBootloaderStart;
     if (codeEnd() > bootStart) {
-        throw TreeLinkError(TreeLinkError::VerificationFailed,
-                            QStringLiteral("The player does not fit below the bootloader of the "
-                                           "board on %1")
-                                    .arg(m_line.portName()));
+        throw TreeLinkError(
+                TreeLinkError::VerificationFailed,
+                QCoreApplication::translate("TreeLink",
+                                            "The player does not fit below the bootloader of the "
+                                            "board on %1")
+                        .arg(m_line.portName()));
     }
     if (!isInstalled(client, bootStart))
         write(client, bootStart, progress);
@@ -93,8 +96,9 @@ void PlayerInstaller::checkSignature(Stk500Client &client)
         return;
     const QByteArray bytes(reinterpret_cast<const char *>(signature.data()), 3);
     throw TreeLinkError(TreeLinkError::WrongChip,
-                        QStringLiteral("The board on %1 is not an ATmega328P (Arduino Uno or "
-                                       "Nano): its signature is %2, not 1E 95 0F")
+                        QCoreApplication::translate(
+                                "TreeLink", "The board on %1 is not an ATmega328P (Arduino Uno or "
+                                            "Nano): its signature is %2, not 1E 95 0F")
                                 .arg(m_line.portName(), hexBytes(bytes)));
 }
 
@@ -150,7 +154,7 @@ void PlayerInstaller::write(Stk500Client &client, std::uint32_t bootStart,
     const bool hasPageZero = !pages.empty() && pages.front() == 0;
     const int total = static_cast<int>(2 * pages.size()) + 1;
     int done = 0;
-    const QString writing = QStringLiteral("Writing the player");
+    const QString writing = QCoreApplication::translate("TreeLink", "Writing the player");
     if (hasPageZero)
         client.programPage(0, QByteArray(PageSize, char(0xFF)));
     progress(++done, total, writing);
@@ -172,13 +176,15 @@ void PlayerInstaller::write(Stk500Client &client, std::uint32_t bootStart,
             qsizetype at = 0;
             while (at < read.size() && read[at] == wanted[at])
                 ++at;
-            throw TreeLinkError(TreeLinkError::VerificationFailed,
-                                QStringLiteral("Verification failed on %1: the player read back "
-                                               "differs at flash address 0x%2; the board runs "
-                                               "no player until it is written again")
-                                        .arg(m_line.portName())
-                                        .arg(page + at, 4, 16, QLatin1Char('0')));
+            throw TreeLinkError(
+                    TreeLinkError::VerificationFailed,
+                    QCoreApplication::translate("TreeLink",
+                                                "Verification failed on %1: the player read back "
+                                                "differs at flash address 0x%2; the board runs "
+                                                "no player until it is written again")
+                            .arg(m_line.portName())
+                            .arg(page + at, 4, 16, QLatin1Char('0')));
         }
-        progress(++done, total, QStringLiteral("Verifying the player"));
+        progress(++done, total, QCoreApplication::translate("TreeLink", "Verifying the player"));
     }
 }

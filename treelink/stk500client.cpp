@@ -1,5 +1,7 @@
 #include "treelink/stk500client.h"
 
+#include <QCoreApplication>
+
 #include "treelink/serialline.h"
 #include "treelink/treelinkerror.h"
 
@@ -142,8 +144,9 @@ QByteArray Stk500Client::exchange(const QByteArray &command, int answerLength, i
         || answer.back() != Stk::Ok) {
         throw TreeLinkError(
                 TreeLinkError::NoAnswer,
-                QStringLiteral("The bootloader on %1 stopped answering (command "
-                               "0x%2)")
+                QCoreApplication::translate("TreeLink",
+                                            "The bootloader on %1 stopped answering (command "
+                                            "0x%2)")
                         .arg(m_line.portName())
                         .arg(static_cast<std::uint8_t>(command.front()), 2, 16, QLatin1Char('0')));
     }

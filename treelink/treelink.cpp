@@ -3,6 +3,7 @@
 #include "treelink/treelinkerror.h"
 #include "treelink/treesession.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 
 TreeLink::TreeLink(QObject *parent)
@@ -101,7 +102,7 @@ void TreeLink::storeShow(const std::vector<FigureState> &figures, const TreeWiri
     inSessionThread([this, figures, wiring] {
         if (!m_session)
             throw TreeLinkError(TreeLinkError::BoardGone,
-                                QStringLiteral("Not connected to a tree"));
+                                QCoreApplication::translate("TreeLink", "Not connected to a tree"));
         m_session->storeShow(figures, wiring, [this](int done, int total, const QString &step) {
             emit progressed(done, total, step);
         });

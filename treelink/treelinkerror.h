@@ -4,8 +4,9 @@
 
 #include <QString>
 
-// Why talking to the tree's board failed, with the English message the user sees; the message
-// names the port. Nothing that throws this has reported success before.
+// Why talking to the tree's board failed, with the message the user sees, in the user's
+// language (translated where it is made); the message names the port. Nothing that throws
+// this has reported success before.
 class TreeLinkError : public PinelumeError
 {
 public:

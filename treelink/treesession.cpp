@@ -6,6 +6,7 @@
 #include "treelink/serialline.h"
 #include "treelink/treelinkerror.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace {
@@ -87,18 +88,22 @@ void TreeSession::start(const HexImage &player, const TreeProgress &progress)
                 throw;
             outcome = installer.installAtHalfSpeed(progress);
             if (outcome == PlayerInstaller::NoBootloader && m_line->bytesHeard() > 0) {
-                throw TreeLinkError(TreeLinkError::NoAnswer,
-                                    QStringLiteral("The board on %1 answers, but garbled: its "
-                                                   "bootloader runs at another speed, or it is "
-                                                   "not an Arduino Uno or Nano")
-                                            .arg(portName()));
+                throw TreeLinkError(
+                        TreeLinkError::NoAnswer,
+                        QCoreApplication::translate("TreeLink",
+                                                    "The board on %1 answers, but garbled: its "
+                                                    "bootloader runs at another speed, or it is "
+                                                    "not an Arduino Uno or Nano")
+                                .arg(portName()));
             }
             if (outcome == PlayerInstaller::NoBootloader) {
-                throw TreeLinkError(TreeLinkError::NoAnswer,
-                                    QStringLiteral("No answer from the board on %1: wrong port, "
-                                                   "not an Arduino Uno or Nano, or a bootloader "
-                                                   "at another speed")
-                                            .arg(portName()));
+                throw TreeLinkError(
+                        TreeLinkError::NoAnswer,
+                        QCoreApplication::translate("TreeLink",
+                                                    "No answer from the board on %1: wrong port, "
+                                                    "not an Arduino Uno or Nano, or a bootloader "
+                                                    "at another speed")
+                                .arg(portName()));
             }
         }
     }
@@ -111,9 +116,10 @@ void TreeSession::start(const HexImage &player, const TreeProgress &progress)
     if (m_hello.protocolVersion != TREE_PROTOCOL_VERSION
         || m_hello.playerVersion != TREE_PLAYER_VERSION) {
         throw TreeLinkError(TreeLinkError::NoAnswer,
-                            QStringLiteral("The board on %1 runs player %2 (protocol %3), not "
-                                           "this Pinelume's %4, and its bootloader did not "
-                                           "answer to update it: reconnect to try again")
+                            QCoreApplication::translate(
+                                    "TreeLink", "The board on %1 runs player %2 (protocol %3), not "
+                                                "this Pinelume's %4, and its bootloader did not "
+                                                "answer to update it: reconnect to try again")
                                     .arg(portName())
                                     .arg(m_hello.playerVersion)
                                     .arg(m_hello.protocolVersion)
@@ -130,9 +136,10 @@ TreeHello TreeSession::readHello(const std::vector<std::uint8_t> &block) const
 {
     const std::optional<ShowInfo> info = readInfo(block, 3);
     if (!info) {
-        throw TreeLinkError(
-                TreeLinkError::NoAnswer,
-                QStringLiteral("The board on %1 answered with a hello too short").arg(portName()));
+        throw TreeLinkError(TreeLinkError::NoAnswer,
+                            QCoreApplication::translate(
+                                    "TreeLink", "The board on %1 answered with a hello too short")
+                                    .arg(portName()));
     }
     TreeHello hello;
     hello.protocolVersion = block[0];
@@ -162,7 +169,7 @@ void TreeSession::storeShow(const std::vector<FigureState> &figures, const TreeW
     appendLe16(begin, crc);
     const int chunks = static_cast<int>((image.size() + TREE_MAX_CHUNK - 1) / TREE_MAX_CHUNK);
     const int total = chunks + 2;
-    const QString sending = QStringLiteral("Sending the show");
+    const QString sending = QCoreApplication::translate("TreeLink", "Sending the show");
     m_channel->request(TREE_SHOW_BEGIN, begin, ReplyTimeoutMs);
     progress(1, total, sending);
     for (std::size_t offset = 0; offset < image.size(); offset += TREE_MAX_CHUNK) {
@@ -185,8 +192,9 @@ void TreeSession::storeShow(const std::vector<FigureState> &figures, const TreeW
         if (!info || !info->stored || info->length != static_cast<int>(image.size())
             || info->crc != crc) {
             throw TreeLinkError(TreeLinkError::VerificationFailed,
-                                QStringLiteral("Verification failed on %1: the board does not "
-                                               "hold the show it was sent")
+                                QCoreApplication::translate(
+                                        "TreeLink", "Verification failed on %1: the board does not "
+                                                    "hold the show it was sent")
                                         .arg(portName()));
         }
         m_hello.showStored = true;

@@ -18,9 +18,11 @@ const QByteArray ManyFigures = RedLine + FastLine + NamelessLine + YearLine + Tw
                                + "// not a figure\r\n" + OtherTwinLine;
 const QString ManyList = "1 \"Red\", 2 \"Fast\", 3 (no name), 4 \"2024\", 5 \"Twin\", 6 \"Twin\"";
 
-DisplaylessRun runProgram(const QStringList &arguments, const QString &folder)
+DisplaylessRun runProgram(const QStringList &arguments, const QString &folder,
+                          const QStringList &language = {})
 {
-    return runWithoutDisplay(QStringLiteral(PINELUME_EXECUTABLE), arguments, folder, 60000);
+    return runWithoutDisplay(QStringLiteral(PINELUME_EXECUTABLE), arguments, folder, 60000,
+                             language);
 }
 
 } // namespace
@@ -41,6 +43,8 @@ private slots:
     void argumentMistakesNeedNoDisplay();
     void figurePicksWhatIsExported_data();
     void figurePicksWhatIsExported();
+    void speaksTheUserLanguage_data();
+    void speaksTheUserLanguage();
 };
 
 void TestCommandLine::readsTheArguments_data()
@@ -300,6 +304,95 @@ void TestCommandLine::figurePicksWhatIsExported()
     const QByteArray expected = readBytes(dir.filePath("alone.gif"));
     QVERIFY(!expected.isEmpty());
     QVERIFY(readBytes(dir.filePath("red.gif")) == expected);
+}
+
+// The real program's help and messages in the language the locale variables name, read by Qt
+// itself: the machine needs no generated locale for it (the tests run where only C exists).
+void TestCommandLine::speaksTheUserLanguage_data()
+{
+    QTest::addColumn<QStringList>("language");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output"); // standard output, then standard error
+    QTest::addColumn<QStringList>("says");
+    QTest::addColumn<QStringList>("neverSays");
+
+    const QStringList frenchHelp {
+        "Conçoit des séquences lumineuses (figures) pour un sapin équipé de huit LED",
+        "--export <OUT> Écrit", // the options' names and values stay as they are
+        "Avec --write-tree : une LED s'allume quand sa broche est au niveau bas",
+        "Afficher les informations de version.", // Qt's own, from its translations
+        "Affiche l'aide sur les options de la ligne de commande.",
+    };
+    const QStringList englishHelp {
+        "Designs light sequences (figures) for a fir tree fitted with eight LEDs",
+        "--export <OUT> Writes",
+        "With --write-tree: an LED is lit when its pin is low, not high.",
+        "Displays version information.",
+        "Displays help on commandline options.",
+    };
+    const QStringList french { "LANG=fr_FR.UTF-8" };
+    QTest::newRow("--help, LANG=fr_FR.UTF-8")
+            << french << QStringList { "--help" } << 0 << "" << frenchHelp << englishHelp;
+    QTest::newRow("--help, LANG=C") << QStringList { "LANG=C" } << QStringList { "--help" } << 0
+                                    << "" << englishHelp << frenchHelp;
+    QTest::newRow("--help, no locale variable at all")
+            << QStringList { "PINELUME_NO_LOCALE=1" } << QStringList { "--help" } << 0 << ""
+            << englishHelp << frenchHelp;
+    QTest::newRow("--help, French of Canada")
+            << QStringList { "LANG=fr_CA.UTF-8" } << QStringList { "-h" } << 0 << "" << frenchHelp
+            << englishHelp;
+    // Qt's own texts are in German then, from Qt's translations.
+    QTest::newRow("--help, a language we have no translation for is English")
+            << QStringList { "LANG=de_DE.UTF-8" } << QStringList { "--help" } << 0 << ""
+            << englishHelp.mid(0, 3) << frenchHelp;
+    QTest::newRow("--help, LC_ALL before LANG")
+            << QStringList { "LC_ALL=fr_FR.UTF-8", "LANG=C.UTF-8" } << QStringList { "--help" } << 0
+            << "" << frenchHelp << englishHelp;
+    QTest::newRow("--help, LC_MESSAGES before LANG")
+            << QStringList { "LC_MESSAGES=fr_FR.UTF-8", "LANG=en_US.UTF-8" }
+            << QStringList { "--help" } << 0 << "" << frenchHelp << englishHelp;
+
+    QTest::newRow("an argument mistake of ours, in French")
+            << french << QStringList { "--lit-low", "Red.txt" } << CommandLine::UsageError
+            << "pinelume: --pins et --lit-low vont avec --write-tree\n"
+            << QStringList {} << QStringList {};
+    QTest::newRow("an argument mistake Qt finds, in French")
+            << french << QStringList { "--bogus" } << CommandLine::UsageError
+            << "pinelume: Option inconnue \"bogus\".\n"
+            << QStringList {} << QStringList {};
+    QTest::newRow("a message of the figure reader, in French")
+            << french << QStringList { "--export", "red.gif", "Missing.txt" } << 1
+            << "pinelume: Impossible de lire Missing.txt : Aucun fichier ou dossier de ce nom\n"
+            << QStringList {} << QStringList {};
+    QTest::newRow("the same in English")
+            << QStringList { "LANG=C" } << QStringList { "--export", "red.gif", "Missing.txt" } << 1
+            << "pinelume: Cannot read Missing.txt: No such file or directory\n"
+            << QStringList {} << QStringList {};
+}
+
+void TestCommandLine::speaksTheUserLanguage()
+{
+    QFETCH(QStringList, language);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    QFETCH(QStringList, says);
+    QFETCH(QStringList, neverSays);
+
+    QTemporaryDir dir;
+    const DisplaylessRun run = runProgram(arguments, dir.path(), language);
+    QVERIFY(run.finishedNormally);
+    QCOMPARE(run.exitCode, exitCode);
+    const QString printed = QString::fromUtf8(run.out + run.err);
+    if (says.isEmpty())
+        QCOMPARE(printed, output);
+    // Help wraps its lines wherever the words end up.
+    const QString words = printed.simplified();
+    for (const QString &text : says)
+        QVERIFY2(words.contains(text), qPrintable(text + " missing from:\n" + printed));
+    for (const QString &text : neverSays)
+        QVERIFY2(!words.contains(text), qPrintable(text + " found in:\n" + printed));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

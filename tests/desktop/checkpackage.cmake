@@ -1,7 +1,7 @@
 # Builds the Debian package into a scratch folder, has lintian check it as Debian checks its
 # own packages, unpacks it into a scratch root the way dpkg installs it, and checks what it
 # holds: every file the desktop looks for, dependencies worked out from the shared libraries,
-# and a program that runs and prints its version.
+# and a program that runs, prints its version and speaks French under a French locale.
 #
 # cmake -DCPACK=... -DDPKG=... -DDPKG_DEB=... -DLINTIAN=... -DBUILD_DIR=... -DSCRATCH=...
 #       -DVERSION=... -DAPP_ID=... -DICON_SIZES=... -P checkpackage.cmake
@@ -75,5 +75,19 @@ run(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
 string(STRIP "${version}" version)
 if(NOT version STREQUAL "pinelume ${VERSION}")
     message(FATAL_ERROR "the unpacked program prints \"${version}\", not \"pinelume ${VERSION}\"")
+endif()
+# The translations are inside the program: under a French locale its help is French. Qt's own
+# French comes with the package it recommends.
+run(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+            --unset=QT_QPA_PLATFORM --unset=LC_ALL --unset=LC_MESSAGES --unset=LANGUAGE
+            LANG=fr_FR.UTF-8 ${root}/usr/bin/pinelume --help
+    OUTPUT help)
+string(FIND "${help}" "Conçoit des séquences lumineuses" french)
+if(french EQUAL -1)
+    message(FATAL_ERROR "the unpacked program's help is not French under LANG=fr_FR.UTF-8:\n${help}")
+endif()
+run(COMMAND ${DPKG_DEB} --field ${package} Recommends OUTPUT recommends)
+if(NOT recommends MATCHES "qt6-translations-l10n")
+    message(FATAL_ERROR "the package does not recommend qt6-translations-l10n: ${recommends}")
 endif()
 message(STATUS "${package}: ${depends}")
