@@ -137,6 +137,14 @@
         <source>The dropped text</source>
         <translation>Le texte déposé</translation>
     </message>
+    <message>
+        <source>Exporting %1</source>
+        <translation>Export de %1</translation>
+    </message>
+    <message>
+        <source>Exporting %1: %2 of %3 frames</source>
+        <translation>Export de %1 : %2 images sur %3</translation>
+    </message>
 </context>
 <context>
     <name>FigureChooser</name>
@@ -155,6 +163,37 @@
     <message>
         <source>(no name)</source>
         <translation>(sans nom)</translation>
+    </message>
+</context>
+<context>
+    <name>FigureUndo</name>
+    <message>
+        <source>Blink Order %1</source>
+        <translation>Blink Order %1</translation>
+    </message>
+    <message>
+        <source>Typing in %1</source>
+        <translation>Saisie dans %1</translation>
+    </message>
+    <message>
+        <source>Set %1 to %2</source>
+        <translation>%1 mis à %2</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Undo %1</source>
+        <translation>Annuler %1</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rétablir</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>Rétablir %1</translation>
     </message>
 </context>
 <context>
@@ -253,6 +292,17 @@
     </message>
 </context>
 <context>
+    <name>PlaybackControls</name>
+    <message>
+        <source>Loop</source>
+        <translation>En boucle</translation>
+    </message>
+    <message>
+        <source>Preview speed</source>
+        <translation>Vitesse de l&apos;aperçu</translation>
+    </message>
+</context>
+<context>
     <name>QCommandLineParser</name>
     <message>
         <source>Displays help on commandline options.</source>
@@ -261,6 +311,21 @@
     <message>
         <source>Displays help including Qt specific options.</source>
         <translation>Affiche l&apos;aide, options propres à Qt comprises.</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Toggle %1</source>
+        <translation>Bascule %1</translation>
+    </message>
+    <message>
+        <source>Click on the picture</source>
+        <translation>Clic sur l&apos;image</translation>
+    </message>
+    <message>
+        <source>Load figure</source>
+        <translation>Chargement de la figure</translation>
     </message>
 </context>
 <context>
