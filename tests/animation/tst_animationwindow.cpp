@@ -16,10 +16,13 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <QTimer>
+#include <limits>
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -373,8 +376,9 @@ void TestAnimationWindow::cancelledExportLeavesTheOlderFile()
     exportLongFigure(path, [&](QProgressDialog *progress) {
         if (!progress || cancelledAt >= 0)
             return;
-        if (!escape)
-            progress->setMinimumDuration(0);
+        // Shown at once for Cancel; for Escape, never shown, however slow the machine makes
+        // the export look to the dialog's estimate.
+        progress->setMinimumDuration(escape ? std::numeric_limits<int>::max() : 0);
         if (progress->value() <= 0 || progress->isVisible() == escape)
             return;
         cancelledAt = progress->value();

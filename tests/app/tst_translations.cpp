@@ -87,6 +87,7 @@ void TestTranslations::pictureMenuIsFrench()
     QCOMPARE(entries,
              (QStringList { "Ouvrir\u2026", "Coller la figure", "Copier la ligne de la figure",
                             "Exporter l'animation\u2026", "Exporter le micrologiciel\u2026",
+                            "Annuler", "Rétablir", "En boucle", "Vitesse de l'aperçu",
                             "Se connecter au sapin\u2026", "Se déconnecter",
                             "Câblage du sapin\u2026", "Écrire la figure dans le sapin" }));
 }

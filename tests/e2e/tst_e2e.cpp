@@ -298,8 +298,11 @@ void TestEndToEnd::loopedFigureStillPlaysAfterTwoDurationsAndStopsOnEscape()
     session->click(toggle(0));
     QTRY_VERIFY(pixelsOnButton(session->screenshot(), session->clientOrigin(), 0, grey) >= 100);
     QTRY_VERIFY(labelPixels(*session) == cornerBefore);
-    QThread::msleep(Delay);
-    QCOMPARE(session->colourAt(lamp5), red); // stopped where it was
+    // Stopped where it was, dark or lit, whenever the key arrived on a loaded machine.
+    const QColor stoppedAt = session->colourAt(lamp5);
+    QVERIFY2(stoppedAt == red || stoppedAt == black, qPrintable(describe(stoppedAt)));
+    QThread::msleep(2 * Delay);
+    QCOMPARE(session->colourAt(lamp5), stoppedAt);
 }
 
 void TestEndToEnd::anyFigureCanBeStoppedAndClosed_data()
