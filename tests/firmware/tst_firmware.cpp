@@ -60,8 +60,8 @@ bool rewire(std::string &sketch, const LedWiring &wiring)
                          setting + std::to_string(wiring.arduinoPins[std::size_t(led)])))
             return false;
     }
-    return replaceLine("#define LED_LIT_WHEN_HIGH 1", std::string("#define LED_LIT_WHEN_HIGH ")
-                                                              + (wiring.litWhenHigh ? "1" : "0"));
+    const std::string litWhenHigh = "#define LED_LIT_WHEN_HIGH ";
+    return replaceLine(litWhenHigh + "1", litWhenHigh + (wiring.litWhenHigh ? "1" : "0"));
 }
 
 // Slots mostly hold LEDs, sometimes numbers outside 0..7; frame counts and delays include the
