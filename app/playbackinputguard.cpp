@@ -1,5 +1,7 @@
 #include "app/playbackinputguard.h"
 
+#include "app/userinput.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -29,33 +31,6 @@ void PlaybackInputGuard::remove()
 void PlaybackInputGuard::letThrough(Qt::Key key, std::function<void()> handler)
 {
     m_keys.insert(key, std::move(handler));
-}
-
-static bool isUserInput(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TabletPress:
-    case QEvent::TabletRelease:
-    case QEvent::InputMethod:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool PlaybackInputGuard::eventFilter(QObject *watched, QEvent *event)

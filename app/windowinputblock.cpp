@@ -1,38 +1,12 @@
 #include "app/windowinputblock.h"
 
+#include "app/userinput.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
 namespace {
-
-bool isUserInput(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TabletPress:
-    case QEvent::TabletRelease:
-    case QEvent::InputMethod:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-    case QEvent::Close:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // The window of the widget that `object` is or belongs to: a shortcut is delivered to the
 // action or shortcut object that owns it, a child of its widget.
@@ -61,7 +35,9 @@ WindowInputBlock::~WindowInputBlock()
 
 bool WindowInputBlock::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!isUserInput(event->type()) || windowOf(watched) != m_window)
+    // Closing the window would end the job's owner under it.
+    const bool blocked = isUserInput(event->type()) || event->type() == QEvent::Close;
+    if (!blocked || windowOf(watched) != m_window)
         return false;
     switch (event->type()) {
     case QEvent::ShortcutOverride:
