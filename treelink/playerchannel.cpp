@@ -60,6 +60,43 @@ std::vector<std::uint8_t> PlayerChannel::request(std::uint8_t type,
     m_line.write(QByteArray(reinterpret_cast<const char *>(bytes.data()),
                             static_cast<qsizetype>(bytes.size())));
 
+    std::vector<std::uint8_t> answer;
+    const bool answered = readFrames(timeoutMs, [&](const ParsedFrame &parsed) {
+        const TreeFrame &frame = parsed.frame;
+        if (parsed.result == FrameResult::Complete && frame.type == TREE_HELLO_UNSOLICITED) {
+            throw TreeLinkError(TreeLinkError::BoardGone,
+                                QCoreApplication::translate(
+                                        "TreeLink", "The board on %1 restarted in the middle "
+                                                    "(a loose cable or a weak supply?)")
+                                        .arg(m_line.portName()));
+        }
+        if (frame.type != TREE_REPLY(type) || frame.seq != seq)
+            return false; // a late reply to an earlier request, or noise
+        if (parsed.result != FrameResult::Complete
+            || frame.payload.size() < TREE_STATUS_BLOCK_SIZE) {
+            throw TreeLinkError(TreeLinkError::NoAnswer,
+                                QCoreApplication::translate("TreeLink",
+                                                            "The answer of the board on %1 arrived "
+                                                            "damaged")
+                                        .arg(m_line.portName()));
+        }
+        if (frame.payload[0] != TREE_OK)
+            refuse(type, frame.payload);
+        answer.assign(frame.payload.begin() + TREE_STATUS_BLOCK_SIZE, frame.payload.end());
+        return true;
+    });
+    if (!answered) {
+        throw TreeLinkError(TreeLinkError::NoAnswer,
+                            QCoreApplication::translate(
+                                    "TreeLink", "No answer from the player on the board on %1 (it "
+                                                "stopped answering)")
+                                    .arg(m_line.portName()));
+    }
+    return answer;
+}
+
+bool PlayerChannel::readFrames(int timeoutMs, const std::function<bool(const ParsedFrame &)> &take)
+{
     FrameParser parser;
     QElapsedTimer clock;
     clock.start();
@@ -69,34 +106,11 @@ std::vector<std::uint8_t> PlayerChannel::request(std::uint8_t type,
         for (const ParsedFrame &parsed :
              parser.feed(reinterpret_cast<const std::uint8_t *>(more.constData()),
                          static_cast<std::size_t>(more.size()), clock.elapsed())) {
-            const TreeFrame &frame = parsed.frame;
-            if (parsed.result == FrameResult::Complete && frame.type == TREE_HELLO_UNSOLICITED) {
-                throw TreeLinkError(TreeLinkError::BoardGone,
-                                    QCoreApplication::translate(
-                                            "TreeLink", "The board on %1 restarted in the middle "
-                                                        "(a loose cable or a weak supply?)")
-                                            .arg(m_line.portName()));
-            }
-            if (frame.type != TREE_REPLY(type) || frame.seq != seq)
-                continue; // a late reply to an earlier request, or noise
-            if (parsed.result != FrameResult::Complete
-                || frame.payload.size() < TREE_STATUS_BLOCK_SIZE) {
-                throw TreeLinkError(TreeLinkError::NoAnswer,
-                                    QCoreApplication::translate(
-                                            "TreeLink", "The answer of the board on %1 arrived "
-                                                        "damaged")
-                                            .arg(m_line.portName()));
-            }
-            if (frame.payload[0] != TREE_OK)
-                refuse(type, frame.payload);
-            return { frame.payload.begin() + TREE_STATUS_BLOCK_SIZE, frame.payload.end() };
+            if (take(parsed))
+                return true;
         }
     }
-    throw TreeLinkError(TreeLinkError::NoAnswer,
-                        QCoreApplication::translate(
-                                "TreeLink", "No answer from the player on the board on %1 (it "
-                                            "stopped answering)")
-                                .arg(m_line.portName()));
+    return false;
 }
 
 void PlayerChannel::refuse(std::uint8_t type, const std::vector<std::uint8_t> &reply) const
@@ -119,21 +133,14 @@ void PlayerChannel::refuse(std::uint8_t type, const std::vector<std::uint8_t> &r
 
 std::optional<std::vector<std::uint8_t>> PlayerChannel::waitForHello(int timeoutMs)
 {
-    FrameParser parser;
-    QElapsedTimer clock;
-    clock.start();
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        const QByteArray more = m_line.readSome(256, static_cast<int>(deadline.remainingTime()));
-        for (const ParsedFrame &parsed :
-             parser.feed(reinterpret_cast<const std::uint8_t *>(more.constData()),
-                         static_cast<std::size_t>(more.size()), clock.elapsed())) {
-            const TreeFrame &frame = parsed.frame;
-            if (parsed.result == FrameResult::Complete && frame.type == TREE_HELLO_UNSOLICITED
-                && frame.payload.size() >= TREE_STATUS_BLOCK_SIZE)
-                return std::vector<std::uint8_t>(frame.payload.begin() + TREE_STATUS_BLOCK_SIZE,
-                                                 frame.payload.end());
-        }
-    }
-    return std::nullopt;
+    std::optional<std::vector<std::uint8_t>> hello;
+    readFrames(timeoutMs, [&hello](const ParsedFrame &parsed) {
+        const TreeFrame &frame = parsed.frame;
+        if (parsed.result != FrameResult::Complete || frame.type != TREE_HELLO_UNSOLICITED
+            || frame.payload.size() < TREE_STATUS_BLOCK_SIZE)
+            return false;
+        hello.emplace(frame.payload.begin() + TREE_STATUS_BLOCK_SIZE, frame.payload.end());
+        return true;
+    });
+    return hello;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
 class SerialLine;
+struct ParsedFrame;
 
 // The player's framed protocol (board/protocol.h) over the session's line: one request, one
 // reply with the same sequence number, stop and wait.
@@ -27,6 +29,9 @@ public:
     std::optional<std::vector<std::uint8_t>> waitForHello(int timeoutMs);
 
 private:
+    // Hands every frame read from the line to `take` until it returns true (then true) or
+    // `timeoutMs` has passed (then false).
+    bool readFrames(int timeoutMs, const std::function<bool(const ParsedFrame &)> &take);
     [[noreturn]] void refuse(std::uint8_t type, const std::vector<std::uint8_t> &reply) const;
 
     SerialLine &m_line;

@@ -9,6 +9,7 @@
 
 #include "board/protocol.h"
 #include "simboard.h"
+#include "tests/support/namedfigures.h"
 #include "tests/treelink/boardschedule.h"
 #include "treelink/treesession.h"
 
@@ -19,15 +20,6 @@
 #include <cstdlib>
 
 namespace {
-
-FigureState figure(std::int32_t frames, std::int32_t delayMs, std::array<std::int32_t, 8> order)
-{
-    FigureState state;
-    state.FrameCount = frames;
-    state.DelayMs = delayMs;
-    state.BlinkOrder = order;
-    return state;
-}
 
 [[noreturn]] void fail(const std::string &why)
 {
@@ -60,14 +52,14 @@ int main(int argc, char *argv[])
         // The most figures of the largest numbers that one show holds.
         std::vector<FigureState> largest;
         for (std::size_t i = 0; i < showFiguresMax(); ++i)
-            largest.push_back(figure(0x7FFFFFFF, 0x7FFFFFFF, { 0, 1, 2, 3, 4, 5, 6, 7 }));
+            largest.push_back(figureOf(0x7FFFFFFF, { 0, 1, 2, 3, 4, 5, 6, 7 }, 0x7FFFFFFF));
         clock.restart();
         session->storeShow(largest, wiring, NoProgress);
         const qint64 storeMs = clock.elapsed();
         const int figuresMax = session->hello().figureCount;
 
         // Live plays: from the request to the first edge on the board's clock.
-        const FigureState live = figure(1, 5, { 0, 1, 2, 3, 4, 5, 6, 7 });
+        const FigureState live = figureOf(1, { 0, 1, 2, 3, 4, 5, 6, 7 }, 5);
         double worstLiveMs = 0;
         for (int i = 0; i < 10; ++i) {
             board.waitForCycle(board.cycle() + 20 * AvrSimulator::CyclesPerMs, 1000);
@@ -85,9 +77,9 @@ int main(int argc, char *argv[])
 
         // A stored show of typical figures, 60 s from a power cycle.
         const std::vector<FigureState> show {
-            figure(3, 200, { 3, 5, 7, NoLed, NoLed, NoLed, NoLed, NoLed }),
-            figure(2, 1, { 7, 6, 5, 4, 3, 2, 1, 0 }),
-            figure(5, 37, { 0, 2, 4, 6, 1, 3, 5, 7 }),
+            figureOf(3, { 3, 5, 7, NoLed, NoLed, NoLed, NoLed, NoLed }, 200),
+            figureOf(2, { 7, 6, 5, 4, 3, 2, 1, 0 }, 1),
+            figureOf(5, { 0, 2, 4, 6, 1, 3, 5, 7 }, 37),
         };
         session->storeShow(show, wiring, NoProgress);
         session.reset();

@@ -31,11 +31,6 @@ constexpr std::int64_t LongWindowMs = 60000;
 constexpr std::int64_t AfterPowerUpMs = 10000;
 constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
 
-FigureState figure(std::int32_t frames, std::array<std::int32_t, 8> order, std::int32_t delayMs)
-{
-    return namedFigure(frames, order, delayMs, {}).figure;
-}
-
 // Many short figures of every shape, some of which play nothing.
 std::vector<FigureState> manyFigures(std::size_t count, unsigned seed)
 {
@@ -52,10 +47,10 @@ std::vector<FigureState> manyFigures(std::size_t count, unsigned seed)
 }
 
 // A few figures, all playing.
-const std::vector<FigureState> OldShow { figure(2, { 0, 1, 2, 8, 8, 8, 8, 8 }, 7),
-                                         figure(1, { 7, 6, 8, 8, 8, 8, 8, 8 }, 13) };
-const std::vector<FigureState> NewShow { figure(3, { 5, 7, 8, 8, 8, 8, 8, 8 }, 11),
-                                         figure(2, { 3, 8, 4, 8, 8, 8, 8, 8 }, 3) };
+const std::vector<FigureState> OldShow { figureOf(2, { 0, 1, 2, 8, 8, 8, 8, 8 }, 7),
+                                         figureOf(1, { 7, 6, 8, 8, 8, 8, 8, 8 }, 13) };
+const std::vector<FigureState> NewShow { figureOf(3, { 5, 7, 8, 8, 8, 8, 8, 8 }, 11),
+                                         figureOf(2, { 3, 8, 4, 8, 8, 8, 8, 8 }, 3) };
 
 QString describe(const FirmwareTiming &timing)
 {
@@ -236,9 +231,9 @@ private slots:
     {
         PlayerBench bench;
         std::vector<FigureState> figures(showFiguresMax(),
-                                         figure(Max, { 0, 1, 2, 3, 4, 5, 6, 7 }, Max));
+                                         figureOf(Max, { 0, 1, 2, 3, 4, 5, 6, 7 }, Max));
         // The first one short, so that the playback shows something within seconds.
-        figures.front() = figure(0x1000000, { 7, 6, 5, 4, 3, 2, 1, 0 }, 0x1000);
+        figures.front() = figureOf(0x1000000, { 7, 6, 5, 4, 3, 2, 1, 0 }, 0x1000);
         const Bytes image = encodeShow(figures, TreeWiring());
         QVERIFY(image.size() > TREE_SHOW_CAPACITY - TREE_RECORD_MAX_SIZE);
         const std::optional<TreeFrame> commit = storeShow(*bench.port, image);

@@ -26,11 +26,6 @@ constexpr std::array<std::int32_t, 8> Empty {
     NoLed, NoLed, NoLed, NoLed, NoLed, NoLed, NoLed, NoLed
 };
 
-FigureState figure(std::int32_t frames, std::array<std::int32_t, 8> order, std::int32_t delayMs)
-{
-    return namedFigure(frames, order, delayMs, {}).figure;
-}
-
 // An order of these LEDs, the other slots empty.
 std::array<std::int32_t, 8> leds(std::initializer_list<std::int32_t> steps)
 {
@@ -42,7 +37,7 @@ std::array<std::int32_t, 8> leds(std::initializer_list<std::int32_t> steps)
 // The largest record: eight steps, and a frame count and delay of four bytes each.
 FigureState largestFigure()
 {
-    return figure(Max, { 0, 1, 2, 3, 4, 5, 6, 7 }, Max);
+    return figureOf(Max, { 0, 1, 2, 3, 4, 5, 6, 7 }, Max);
 }
 
 const Bytes DefaultWiring { 2, 3, 4, 5, 6, 7, 8, 9, 1 };
@@ -84,7 +79,7 @@ private slots:
                              << DefaultWiring + Bytes { 1, 0, 0x01, 3, 200, 0x3D };
         TreeWiring rewired { { 19, 18, 17, 16, 15, 14, 13, 12 }, false };
         QTest::newRow("the wiring, lit low, and wide fields")
-                << std::vector { figure(256, { 7, 8, 9, -1, 0, 7, 7, 7 }, 0x1000000) } << rewired
+                << std::vector { figureOf(256, { 7, 8, 9, -1, 0, 7, 7, 7 }, 0x1000000) } << rewired
                 << Bytes { 19, 18, 17, 16, 15, 14, 13, 12, 0, 1, 0 }
                            // 5 steps, 2-byte count, 4-byte delay; LEDs 7 0 7 7 7.
                            + Bytes { 0x6C, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0xC7, 0x7F };
@@ -93,8 +88,9 @@ private slots:
                 << DefaultWiring + Bytes { 1,    0,    0x7F, 0xFF, 0xFF, 0xFF, 0x7F,
                                            0xFF, 0xFF, 0xFF, 0x7F, 0x88, 0xC6, 0xFA };
         QTest::newRow("figures that play nothing are left out")
-                << std::vector { figure(0, { 1 }, 10),  redFigure().figure,  figure(5, Empty, 10),
-                                 figure(-3, { 1 }, 10), figure(2, { 3 }, 0), figure(2, { 3 }, Min) }
+                << std::vector { figureOf(0, { 1 }, 10), redFigure().figure,
+                                 figureOf(5, Empty, 10), figureOf(-3, { 1 }, 10),
+                                 figureOf(2, { 3 }, 0),  figureOf(2, { 3 }, Min) }
                 << TreeWiring() << DefaultWiring + Bytes { 1, 0, 0x01, 3, 200, 0x3D };
     }
 
@@ -122,14 +118,15 @@ private slots:
                 { Max, 4 },
         } };
         for (const auto &[value, bytes] : values) {
-            QTest::addRow("frame count %d", value) << figure(value, leds({ 4, 2 }), 9) << 3 + bytes;
-            QTest::addRow("delay %d", value) << figure(9, leds({ 6 }), value) << 3 + bytes;
+            QTest::addRow("frame count %d", value)
+                    << figureOf(value, leds({ 4, 2 }), 9) << 3 + bytes;
+            QTest::addRow("delay %d", value) << figureOf(9, leds({ 6 }), value) << 3 + bytes;
         }
         for (int steps = 1; steps <= 8; ++steps) {
             std::array<std::int32_t, 8> order = Empty;
             for (int step = 0; step < steps; ++step)
                 order[std::size_t(step)] = 7 - step;
-            QTest::addRow("%d steps", steps) << figure(2, order, 3) << 3 + (steps * 3 + 7) / 8;
+            QTest::addRow("%d steps", steps) << figureOf(2, order, 3) << 3 + (steps * 3 + 7) / 8;
         }
     }
 

@@ -18,6 +18,13 @@ inline NamedFigure namedFigure(std::int32_t frames, std::array<std::int32_t, Slo
     return named;
 }
 
+// Just the numbers, for code that plays figures without their names.
+inline FigureState figureOf(std::int32_t frames, std::array<std::int32_t, SlotCount> order,
+                            std::int32_t delayMs)
+{
+    return namedFigure(frames, order, delayMs, {}).figure;
+}
+
 // The everyday example: the two red lamps in turn, three times, 200 ms each way.
 inline NamedFigure redFigure()
 {

@@ -1,6 +1,7 @@
 #include "board/protocol.h"
 #include "firmware/frame.h"
 #include "simboard.h"
+#include "tests/support/namedfigures.h"
 #include "tests/treelink/faultyline.h"
 #include "treelink/treelinkerror.h"
 #include "treelink/treesession.h"
@@ -14,21 +15,12 @@ Q_DECLARE_METATYPE(TreeLinkError::Reason)
 
 namespace {
 
-FigureState figure(std::int32_t frames, std::int32_t delayMs, std::array<std::int32_t, 8> order)
-{
-    FigureState state;
-    state.FrameCount = frames;
-    state.DelayMs = delayMs;
-    state.BlinkOrder = order;
-    return state;
-}
-
 // Two shows, each longer than one chunk, so that a fault can strike in the middle.
 std::vector<FigureState> showOf(int figures, std::int32_t delayMs)
 {
     std::vector<FigureState> show;
     for (int i = 0; i < figures; ++i)
-        show.push_back(figure(1 + i % 5, delayMs + i, { i % 8, (i + 3) % 8, 5, 1, 0, 2, 7, 6 }));
+        show.push_back(figureOf(1 + i % 5, { i % 8, (i + 3) % 8, 5, 1, 0, 2, 7, 6 }, delayMs + i));
     return show;
 }
 const std::vector<FigureState> ShowA = showOf(40, 20);
@@ -194,8 +186,8 @@ void TestTreeLinkFaults::faults()
 void TestTreeLinkFaults::refusesAListTooLargeBeforeSendingAnything()
 {
     const std::size_t received = m_board->received().size();
-    const std::vector<FigureState> huge(90,
-                                        figure(0x7FFFFFFF, 0x7FFFFFFF, { 0, 1, 2, 3, 4, 5, 6, 7 }));
+    const std::vector<FigureState> huge(
+            90, figureOf(0x7FFFFFFF, { 0, 1, 2, 3, 4, 5, 6, 7 }, 0x7FFFFFFF));
     TreeSession session(QString::fromStdString(m_board->portName()));
     session.start(m_player, [](int, int, const QString &) {});
     const std::size_t afterStart = m_board->received().size();

@@ -1,6 +1,7 @@
 #include "board/protocol.h"
 #include "firmware/frame.h"
 #include "simboard.h"
+#include "tests/support/namedfigures.h"
 #include "tests/treelink/boardschedule.h"
 #include "treelink/treesession.h"
 
@@ -13,21 +14,12 @@
 
 namespace {
 
-FigureState figure(std::int32_t frames, std::int32_t delayMs, std::array<std::int32_t, 8> order)
-{
-    FigureState state;
-    state.FrameCount = frames;
-    state.DelayMs = delayMs;
-    state.BlinkOrder = order;
-    return state;
-}
-
 // Three figures of different shapes, and one that plays nothing, which the tree leaves out.
 const std::vector<FigureState> Show {
-    figure(3, 37, { 0, 1, 2, NoLed, NoLed, NoLed, NoLed, NoLed }),
-    figure(0, 100, { 4, 4, 4, 4, 4, 4, 4, 4 }),
-    figure(2, 1, { 7, 6, 5, 4, 3, 2, 1, 0 }),
-    figure(1, 250, { 3, 3, 5, 9, -1, 6, 6, 6 }),
+    figureOf(3, { 0, 1, 2, NoLed, NoLed, NoLed, NoLed, NoLed }, 37),
+    figureOf(0, { 4, 4, 4, 4, 4, 4, 4, 4 }, 100),
+    figureOf(2, { 7, 6, 5, 4, 3, 2, 1, 0 }, 1),
+    figureOf(1, { 3, 3, 5, 9, -1, 6, 6, 6 }, 250),
 };
 // Not the default wiring: pins on all three ports, lit when low.
 const TreeWiring Wiring { { 14, 15, 16, 17, 18, 19, 10, 11 }, false };
