@@ -11,10 +11,10 @@ namespace UserMessage {
 namespace {
 
     // A pattern: its %1..%9 stand for the names and numbers of one message. `inner` has bit n
-    // set when %n is itself a message. A Part is only ever found inside another message; a
+    // set when %n is itself a message. A Fragment is only ever found inside another message; a
     // Known pattern is a whole message whose inner messages are known ones, since it could
     // match almost any text.
-    enum Use { Whole, Part, Known };
+    enum Use { Whole, Fragment, Known };
     struct Pattern {
         const char *text;
         unsigned inner = 0;
@@ -35,14 +35,14 @@ namespace {
         { QT_TRANSLATE_NOOP("UserMessage", "%1 holds no figure line") },
         { QT_TRANSLATE_NOOP("UserMessage", "%1, line %2: the number %3 does not fit in 32 bits") },
         { QT_TRANSLATE_NOOP("UserMessage", "%1, line %2: the name is not valid UTF-8") },
-        { QT_TRANSLATE_NOOP("UserMessage", "a number is missing"), 0, Part },
-        { QT_TRANSLATE_NOOP("UserMessage", "'%1' is not a whole number"), 0, Part },
-        { QT_TRANSLATE_NOOP("UserMessage", "has no ')' after its numbers"), 0, Part },
-        { QT_TRANSLATE_NOOP("UserMessage", "has 1 number, not %1"), 0, Part },
-        { QT_TRANSLATE_NOOP("UserMessage", "has %1 numbers, not %2"), 0, Part },
-        { QT_TRANSLATE_NOOP("UserMessage", "has no ';' after ')'"), 0, Part },
+        { QT_TRANSLATE_NOOP("UserMessage", "a number is missing"), 0, Fragment },
+        { QT_TRANSLATE_NOOP("UserMessage", "'%1' is not a whole number"), 0, Fragment },
+        { QT_TRANSLATE_NOOP("UserMessage", "has no ')' after its numbers"), 0, Fragment },
+        { QT_TRANSLATE_NOOP("UserMessage", "has 1 number, not %1"), 0, Fragment },
+        { QT_TRANSLATE_NOOP("UserMessage", "has %1 numbers, not %2"), 0, Fragment },
+        { QT_TRANSLATE_NOOP("UserMessage", "has no ';' after ')'"), 0, Fragment },
         { QT_TRANSLATE_NOOP("UserMessage", "goes on after ';' with more than a // comment"), 0,
-          Part },
+          Fragment },
 
         // Writing files and saving (figurefile/)
         { QT_TRANSLATE_NOOP("UserMessage", "Cannot save the figure: %1"), Inner1 },
@@ -55,9 +55,10 @@ namespace {
                             "bootloader; export fewer figures.") },
         { QT_TRANSLATE_NOOP("UserMessage", "Cannot write %1: %2"), Inner2 },
         { QT_TRANSLATE_NOOP("UserMessage", "Cannot export %1: %2"), Inner2 },
-        { QT_TRANSLATE_NOOP("UserMessage", "no such folder, or not a valid file name"), 0, Part },
-        { QT_TRANSLATE_NOOP("UserMessage", "permission denied"), 0, Part },
-        { QT_TRANSLATE_NOOP("UserMessage", "too many open files"), 0, Part },
+        { QT_TRANSLATE_NOOP("UserMessage", "no such folder, or not a valid file name"), 0,
+          Fragment },
+        { QT_TRANSLATE_NOOP("UserMessage", "permission denied"), 0, Fragment },
+        { QT_TRANSLATE_NOOP("UserMessage", "too many open files"), 0, Fragment },
         { QT_TRANSLATE_NOOP("UserMessage",
                             "the name holds a control character (%1), which cannot stay inside "
                             "the comment of its program line") },
@@ -65,15 +66,15 @@ namespace {
                             "the name ends in a backslash, which would carry its comment on into "
                             "the next program line") },
         // The system's reasons that files meet most (strerrordesc_np, always English).
-        { QT_TRANSLATE_NOOP("UserMessage", "No such file or directory"), 0, Part },
-        { QT_TRANSLATE_NOOP("UserMessage", "Permission denied"), 0, Part },
-        { QT_TRANSLATE_NOOP("UserMessage", "Is a directory"), 0, Part },
-        { QT_TRANSLATE_NOOP("UserMessage", "Not a directory"), 0, Part },
-        { QT_TRANSLATE_NOOP("UserMessage", "No space left on device"), 0, Part },
-        { QT_TRANSLATE_NOOP("UserMessage", "Read-only file system"), 0, Part },
-        { QT_TRANSLATE_NOOP("UserMessage", "File name too long"), 0, Part },
-        { QT_TRANSLATE_NOOP("UserMessage", "Input/output error"), 0, Part },
-        { QT_TRANSLATE_NOOP("UserMessage", "Disk quota exceeded"), 0, Part },
+        { QT_TRANSLATE_NOOP("UserMessage", "No such file or directory"), 0, Fragment },
+        { QT_TRANSLATE_NOOP("UserMessage", "Permission denied"), 0, Fragment },
+        { QT_TRANSLATE_NOOP("UserMessage", "Is a directory"), 0, Fragment },
+        { QT_TRANSLATE_NOOP("UserMessage", "Not a directory"), 0, Fragment },
+        { QT_TRANSLATE_NOOP("UserMessage", "No space left on device"), 0, Fragment },
+        { QT_TRANSLATE_NOOP("UserMessage", "Read-only file system"), 0, Fragment },
+        { QT_TRANSLATE_NOOP("UserMessage", "File name too long"), 0, Fragment },
+        { QT_TRANSLATE_NOOP("UserMessage", "Input/output error"), 0, Fragment },
+        { QT_TRANSLATE_NOOP("UserMessage", "Disk quota exceeded"), 0, Fragment },
 
         // Animations (animation/)
         { QT_TRANSLATE_NOOP("UserMessage", "the file name must end in %1") },
@@ -92,7 +93,7 @@ namespace {
         { QT_TRANSLATE_NOOP("UserMessage",
                             "frames shorter than 20 ms last 20 ms in a GIF, so the animation runs "
                             "slower than the figure"),
-          0, Part },
+          0, Fragment },
 
         // The show for the tree's board (firmware/showcodec.cpp)
         { QT_TRANSLATE_NOOP("UserMessage",
@@ -127,8 +128,8 @@ namespace {
                             "%1 holds no figure of the name given; its figures are %2") },
         { QT_TRANSLATE_NOOP("UserMessage", "%1 holds %2 named %3 (%4); pick one with --figure N"),
           Inner2 },
-        { QT_TRANSLATE_NOOP("UserMessage", "1 figure"), 0, Part },
-        { QT_TRANSLATE_NOOP("UserMessage", "%1 figures"), 0, Part },
+        { QT_TRANSLATE_NOOP("UserMessage", "1 figure"), 0, Fragment },
+        { QT_TRANSLATE_NOOP("UserMessage", "%1 figures"), 0, Fragment },
         { QT_TRANSLATE_NOOP("UserMessage", "--pins takes the 8 pins of LEDs 0..7, not %1") },
         { QT_TRANSLATE_NOOP("UserMessage", "--pins: '%1' is not a pin number (2..19)") },
     };
@@ -227,7 +228,7 @@ namespace {
         for (const bool strict : { true, false }) {
             for (qsizetype i = 0; i < pieces.size(); ++i) {
                 const Pattern &pattern = Patterns[i];
-                if ((pattern.use == Part && !asPart)
+                if ((pattern.use == Fragment && !asPart)
                     || (pattern.use == Known && (asPart || !strict)))
                     continue;
                 QStringList arguments(10);
