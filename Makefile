@@ -5,15 +5,27 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 
+# The program is built as Debian builds its packages, at -O2; debug information, a quarter of
+# the compile time, is left out (configure a tree of your own to debug in). The sanitized
+# build keeps line tables, enough for its reports to name the line, and compiles the program's
+# files a few at a time (a unity build): the normal build still proves that each compiles alone.
+RELEASE    := -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
+SANITIZED  := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DPINELUME_SANITIZE=ON \
+              -DCMAKE_UNITY_BUILD=ON
+# New build trees use Ninja, which keeps both cores busy across the targets' boundaries.
+export CMAKE_GENERATOR := Ninja
+# The tests link with lld: GNU ld took five times as long on each of the many test programs.
+TEST_LINK  := -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
+
 # Debian 12 packages needed to build and run (the board's toolchain builds the tree's player,
 # Qt's translation tools the French texts, and Qt's own French is loaded at run time),
 # then those only the tests and benchmarks need: an X server to drive the window in, the
 # validators and packaging tools for what we install, and the board's simulator.
-PACKAGES      := cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev \
+PACKAGES      := cmake ninja-build g++ make pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev \
                  libwebp-dev libgif-dev fonts-dejavu-core qt6-serialport-dev \
                  gcc-avr avr-libc binutils-avr qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
 PACKAGE_TOOLS := dpkg-dev file
-TEST_PACKAGES := xvfb xauth xdotool xclip libxcb1-dev pkg-config clang-format \
+TEST_PACKAGES := lld xvfb xauth xdotool xclip libxcb1-dev pkg-config clang-format \
                  $(PACKAGE_TOOLS) desktop-file-utils appstream lintian \
                  libsimavr-dev libelf-dev arduino-core-avr arduino-builder clang-14 libfuzzer-14-dev avrdude
 
@@ -55,7 +67,7 @@ bench-deps: test-deps
 # A first configure leaves the tests out, so building and running need none of their tools;
 # `make test` turns them on.
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+	cmake -S . -B $(BUILD) $(RELEASE) -DBUILD_TESTING=OFF
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -63,15 +75,16 @@ build: deps $(BUILD)/CMakeCache.txt
 run: build
 	./$(BUILD)/app/pinelume
 
-# Every test in a normal build, the fuzz targets over their corpus and for a few seconds, then
-# the program's own tests again with AddressSanitizer and UBSan (the sanitized build leaves out
-# the package, format and simulator runs).
+# Each test is compiled and run once: the tests of the program and the board as delivered (the
+# real window in an X server, the simulator, the package, the layout of the sources) in the
+# normal build, the fuzz targets over their corpus and for a few seconds, then the tests of the
+# program's own code with AddressSanitizer and UBSan (PINELUME_TESTS in CMakeLists.txt).
 test: test-deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+	cmake -S . -B $(BUILD) $(RELEASE) $(TEST_LINK) -DBUILD_TESTING=ON -DPINELUME_TESTS=system
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) fuzz-check
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPINELUME_SANITIZE=ON -DBUILD_TESTING=ON
+	cmake -S . -B $(ASAN_BUILD) $(SANITIZED) $(TEST_LINK) -DBUILD_TESTING=ON -DPINELUME_TESTS=code
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -91,7 +104,7 @@ fuzz-check: fuzz-build
 
 # The firmware benchmark runs the simulator harness of the tests, so the tests are configured in.
 bench: bench-deps build
-	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON -DPINELUME_BENCHMARKS=ON >/dev/null
+	cmake -S . -B $(BUILD) $(TEST_LINK) -DBUILD_TESTING=ON -DPINELUME_TESTS=system -DPINELUME_BENCHMARKS=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@if [ -n "$$DISPLAY" ]; then sh bench/run-all.sh $(BUILD); \
 	else xvfb-run -a -s "-screen 0 2560x2048x24" sh bench/run-all.sh $(BUILD); fi
