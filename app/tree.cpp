@@ -120,10 +120,11 @@ SpeedButton *makeSpeedButton(QWidget *parent, int number, int top)
     return button;
 }
 
-QPushButton *makeButton(QWidget *parent, const QString &name, const QRect &bounds,
-                        const QString &caption, const QFont &font)
+template<typename Button = QPushButton>
+Button *makeButton(QWidget *parent, const QString &name, const QRect &bounds,
+                   const QString &caption, const QFont &font)
 {
-    auto *button = new QPushButton(caption, parent);
+    auto *button = new Button(caption, parent);
     button->setObjectName(name);
     button->setGeometry(bounds);
     button->setFont(font);
@@ -240,8 +241,9 @@ void TForm1::createControls()
                                      { 105, 48 + 32 * slot, 16, 21 }, *blinkOrder[slot], 100);
     }
 
-    Test = makeButton(client, QStringLiteral("Test"), { 520, 408, 49, 25 }, QStringLiteral("Test"),
-                      boldFont());
+    // Test's first lamp shows before the button repaints itself released.
+    Test = makeButton<EagerButton>(client, QStringLiteral("Test"), { 520, 408, 49, 25 },
+                                   QStringLiteral("Test"), boldFont());
     QFont valken(UiFamily); // stands in for the decorative "Valken"
     valken.setPixelSize(13);
     Button1 = makeButton(client, QStringLiteral("Button1"), { 288, 408, 73, 25 },
@@ -292,7 +294,7 @@ void TForm1::bindHandlers()
     bind(BL8, &QLineEdit::textChanged, &TForm1::BL8Change);
     bind(Nom, &QLineEdit::textChanged, &TForm1::NomChange);
     bind(Save, &QPushButton::clicked, &TForm1::SaveClick);
-    bind(Test, &QPushButton::clicked, &TForm1::TestClick);
+    bind(Test, &EagerButton::activated, &TForm1::TestClick);
     bind(Button1, &QPushButton::clicked, &TForm1::Button1Click);
 }
 

@@ -23,6 +23,7 @@
 // calls it and shows the result. Every handler runs through runGuarded(), so an error ends in
 // the error box, never in Qt's event loop.
 
+#include "app/eagerbutton.h"
 #include "display/ledtoggle.h"
 #include "model/figurestate.h"
 
@@ -103,7 +104,7 @@ public:
     QTextEdit *Memo1;
     QLineEdit *BL1, *BL2, *BL3, *BL4, *BL5, *BL6, *BL7, *BL8;
     UpDown *UpDown3, *UpDown4, *UpDown5, *UpDown6, *UpDown7, *UpDown8, *UpDown9, *UpDown10;
-    QPushButton *Test;
+    EagerButton *Test;
     QPushButton *Button1;
     std::unique_ptr<ImageList> ImageList1;
 

@@ -20,12 +20,7 @@ LampLayer::LampLayer(QWidget *parent)
 // screen's own grid, and on the same spot of the tree.
 void LampLayer::DrawLamp(const LampRect &rect, ColorValue colour)
 {
-    if (m_lamps.isNull()) {
-        const qreal ratio = devicePixelRatioF();
-        m_lamps = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        m_lamps.setDevicePixelRatio(ratio);
-        m_lamps.fill(Qt::transparent);
-    }
+    holdPixels();
     paintLampDisc(m_lamps, rect, colour, m_lamps.devicePixelRatio());
 
     // repaint(), not update(): during playback the lamp must reach the screen before we return.
@@ -57,9 +52,8 @@ std::optional<ColorValue> LampLayer::shownLamp(const LampRect &rect) const
 
 void LampLayer::clearLamps()
 {
-    if (m_lamps.isNull())
-        return;
     m_lamps = QImage();
+    holdPixels();
     update();
 }
 
@@ -74,10 +68,35 @@ void LampLayer::keepOnly(const QRect &visible)
         painter.fillRect(r, Qt::transparent);
 }
 
+QImage LampLayer::lampImage() const
+{
+    return m_lamps.copy();
+}
+
 void LampLayer::setLampImage(const QImage &lamps)
 {
     m_lamps = lamps;
+    holdPixels();
     update();
+}
+
+void LampLayer::resizeEvent(QResizeEvent *)
+{
+    holdPixels();
+}
+
+// The pixels are allocated, and written once, before any lamp is drawn, and nobody else shares
+// them: the first lamp of a playback is drawn into them at once, without first waiting for
+// a megabyte of memory to be given and copied.
+void LampLayer::holdPixels()
+{
+    // Held at the density of the screen they were first drawn for, like the picture.
+    if (!m_lamps.isNull() && m_lamps.deviceIndependentSize().toSize() == size())
+        return;
+    const qreal ratio = devicePixelRatioF();
+    m_lamps = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    m_lamps.setDevicePixelRatio(ratio);
+    m_lamps.fill(Qt::transparent);
 }
 
 QColor LampLayer::lampColourAt(QPoint point) const

@@ -30,9 +30,9 @@ public:
     // Forgets the lamp pixels outside `visible` (in this layer's coordinates).
     void keepOnly(const QRect &visible);
 
-    // The lamps held, in device pixels (null when none was drawn since the last wipe), and
-    // putting back lamps held before: how a step of the figure is undone.
-    QImage lampImage() const { return m_lamps; }
+    // A copy of the lamps held, in device pixels (transparent where none is), and putting back
+    // lamps held before (null for none): how a step of the figure is undone.
+    QImage lampImage() const;
     void setLampImage(const QImage &lamps);
 
     // What the layer holds at a point (the device pixel under its middle): transparent where no
@@ -48,10 +48,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void holdPixels();
     void paintPlaybackLabel(QPainter &painter) const;
 
-    QImage m_lamps; // in device pixels, allocated on the first lamp
+    QImage m_lamps; // in device pixels, as large as the layer
     QString m_label;
 };
