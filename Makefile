@@ -30,8 +30,8 @@ TEST_PACKAGES := lld xvfb xauth xdotool xclip libxcb1-dev pkg-config clang-forma
                  libsimavr-dev libelf-dev arduino-core-avr arduino-builder clang-14 libfuzzer-14-dev avrdude
 
 # The animation benchmark's reference (how a user makes such a GIF by hand), and the X client
-# of the playback benchmark that sees when lamp changes reach the X server.
-BENCH_PACKAGES := imagemagick libxcb-damage0-dev libxcb-xtest0-dev
+# of the playback benchmark that sees when the click and the lamp changes reach the X server.
+BENCH_PACKAGES := imagemagick libxcb-damage0-dev libxcb-xtest0-dev libxcb-xinput-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

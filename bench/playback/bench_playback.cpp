@@ -159,6 +159,8 @@ bool printOnScreen(const char *label, const FigureState &figure, OnScreenProbe &
         deviation = std::abs(deviation);
     std::sort(deviations.begin(), deviations.end());
     std::printf("%zu steps at %d ms on screen\n", steps, figure.DelayMs);
+    std::printf("the X server handed the click out %.3f ms after it was sent\n",
+                msBetween(playback->sentAt, playback->clickedAt));
     std::printf("%s: p50=%.3f p99=%.3f max=%.3f first=%.3f drift=%.3f (ms)\n", label,
                 percentile(deviations, 0.50), percentile(deviations, 0.99), deviations.back(),
                 msBetween(playback->clickedAt, firstAt), drift);

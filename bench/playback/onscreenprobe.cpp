@@ -8,6 +8,7 @@
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 #include <xcb/xtest.h>
 
 #include <poll.h>
@@ -95,20 +96,28 @@ int ledTouchedBy(const xcb_rectangle_t &area)
     return -1;
 }
 
-// Reads the damage events that come before `deadline`, calling `onChange` with each area and
-// the moment it came; stops early when `onChange` returns false.
-template<typename OnChange>
-void readDamage(xcb_connection_t *c, std::uint8_t damageEvent, OnChange onChange,
-                OnScreenProbe::Clock::time_point deadline)
+// The events the probe asks for: the window's changes and the releases of a mouse button.
+struct Events {
+    std::uint8_t damage;
+    std::uint8_t xinputOpcode;
+
+    bool isRelease(const xcb_generic_event_t &event) const
+    {
+        const auto &generic = reinterpret_cast<const xcb_ge_generic_event_t &>(event);
+        return (event.response_type & 0x7f) == XCB_GE_GENERIC && generic.extension == xinputOpcode
+               && generic.event_type == XCB_INPUT_RAW_BUTTON_RELEASE;
+    }
+};
+
+// Reads the events that come before `deadline`, calling `onEvent` with each and the moment it
+// came; stops early when `onEvent` returns false.
+template<typename OnEvent>
+void readEvents(xcb_connection_t *c, OnEvent onEvent, OnScreenProbe::Clock::time_point deadline)
 {
     pollfd fd { xcb_get_file_descriptor(c), POLLIN, 0 };
     for (;;) {
         while (const auto event = owned(xcb_poll_for_event(c))) {
-            const OnScreenProbe::Clock::time_point at = OnScreenProbe::Clock::now();
-            if ((event->response_type & 0x7f) != damageEvent)
-                continue;
-            const auto *damage = reinterpret_cast<const xcb_damage_notify_event_t *>(event.get());
-            if (!onChange(damage->area, at))
+            if (!onEvent(*event, OnScreenProbe::Clock::now()))
                 return;
         }
         const auto left = std::chrono::ceil<milliseconds>(deadline - OnScreenProbe::Clock::now());
@@ -123,12 +132,6 @@ void fakeInput(xcb_connection_t *c, xcb_window_t root, std::uint8_t type, std::u
 {
     xcb_test_fake_input(c, type, detail, XCB_CURRENT_TIME, root, x, y, 0);
     xcb_flush(c);
-}
-
-// Waits until the X server has handled every request sent so far.
-void roundTrip(xcb_connection_t *c)
-{
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
 } // namespace
@@ -157,16 +160,26 @@ std::optional<OnScreenProbe::Playback> OnScreenProbe::watch(const FigureState &f
     }
     const xcb_query_extension_reply_t *damageExtension = xcb_get_extension_data(c, &xcb_damage_id);
     const xcb_query_extension_reply_t *testExtension = xcb_get_extension_data(c, &xcb_test_id);
-    if (!damageExtension || !damageExtension->present || !testExtension
-        || !testExtension->present) {
-        std::fprintf(stderr, "onscreen: the X server lacks the DAMAGE or XTEST extension\n");
+    const xcb_query_extension_reply_t *inputExtension = xcb_get_extension_data(c, &xcb_input_id);
+    if (!damageExtension || !damageExtension->present || !testExtension || !testExtension->present
+        || !inputExtension || !inputExtension->present) {
+        std::fprintf(stderr,
+                     "onscreen: the X server lacks the DAMAGE, XTEST or XInput extension\n");
         return std::nullopt;
     }
     std::free(xcb_damage_query_version_reply(
             c, xcb_damage_query_version(c, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
             nullptr));
-    const std::uint8_t damageEvent = damageExtension->first_event + XCB_DAMAGE_NOTIFY;
+    std::free(xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 2), nullptr));
+    const Events events { std::uint8_t(damageExtension->first_event + XCB_DAMAGE_NOTIFY),
+                          inputExtension->major_opcode };
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    // Raw events go to every client that asks, whoever holds the pointer.
+    struct {
+        xcb_input_event_mask_t head;
+        std::uint32_t mask;
+    } releases { { XCB_INPUT_DEVICE_ALL, 1 }, XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE };
+    xcb_input_xi_select_events(c, root, 1, &releases.head);
 
     // The figure as Save writes it; the program opens a file named on its command line.
     const std::string path = m_folder + "/onscreen.txt";
@@ -215,10 +228,11 @@ std::optional<OnScreenProbe::Playback> OnScreenProbe::watch(const FigureState &f
     const auto settle = [&](Clock::time_point giveUp) {
         Clock::time_point quietSince = Clock::now();
         while (Clock::now() < giveUp && Clock::now() - quietSince < SettledAfter) {
-            readDamage(
-                    c, damageEvent,
-                    [&](const xcb_rectangle_t &, Clock::time_point at) {
-                        quietSince = at;
+            readEvents(
+                    c,
+                    [&](const xcb_generic_event_t &event, Clock::time_point at) {
+                        if ((event.response_type & 0x7f) == events.damage)
+                            quietSince = at;
                         return true;
                     },
                     std::min(giveUp, quietSince + SettledAfter));
@@ -238,26 +252,34 @@ std::optional<OnScreenProbe::Playback> OnScreenProbe::watch(const FigureState &f
     fakeInput(c, root, XCB_BUTTON_PRESS, 1);
     settle(Clock::now() + std::chrono::seconds(2));
 
-    // The release and a round trip go out together, so the server takes the release at once:
-    // the moment before they are sent is when the click reaches the program, or a hair before.
     Playback playback;
-    playback.clickedAt = Clock::now();
-    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, root, 0, 0, 0);
-    roundTrip(c);
+    playback.sentAt = Clock::now();
+    fakeInput(c, root, XCB_BUTTON_RELEASE, 1);
 
     const std::int64_t durationMs = schedulePlayback(figure).durationMs();
-    readDamage(
-            c, damageEvent,
-            [&](const xcb_rectangle_t &area, Clock::time_point at) {
-                const int led = ledTouchedBy(area);
-                if (led >= 0) {
-                    playback.changedAt.push_back(at);
-                    playback.led.push_back(led);
+    bool released = false;
+    readEvents(
+            c,
+            [&](const xcb_generic_event_t &event, Clock::time_point at) {
+                if (events.isRelease(event) && !released) {
+                    playback.clickedAt = at;
+                    released = true;
+                } else if ((event.response_type & 0x7f) == events.damage) {
+                    const auto &damage = reinterpret_cast<const xcb_damage_notify_event_t &>(event);
+                    const int led = ledTouchedBy(damage.area);
+                    if (led >= 0) {
+                        playback.changedAt.push_back(at);
+                        playback.led.push_back(led);
+                    }
                 }
                 return playback.changedAt.size() < expectedChanges;
             },
-            playback.clickedAt + milliseconds(durationMs) + std::chrono::seconds(3));
+            playback.sentAt + milliseconds(durationMs) + std::chrono::seconds(3));
     xcb_damage_destroy(c, damage);
     xcb_flush(c);
+    if (!released) {
+        std::fprintf(stderr, "onscreen: the X server never handed the click out\n");
+        return std::nullopt;
+    }
     return playback;
 }
