@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 LampLayer::LampLayer(QWidget *parent)
     : QWidget(parent)
@@ -85,18 +86,27 @@ void LampLayer::resizeEvent(QResizeEvent *)
     holdPixels();
 }
 
-// The pixels are allocated, and written once, before any lamp is drawn, and nobody else shares
-// them: the first lamp of a playback is drawn into them at once, without first waiting for
-// a megabyte of memory to be given and copied.
+// The pixels are held before any lamp is drawn, and nobody else shares them: the first lamp
+// of a playback is drawn into them at once, without first waiting for a megabyte of memory to
+// be given, filled or copied. Zeroed memory is transparent, so they come from calloc(), whose
+// pages the system gives only as lamps are drawn on them: a window without lamps uses none.
 void LampLayer::holdPixels()
 {
     // Held at the density of the screen they were first drawn for, like the picture.
     if (!m_lamps.isNull() && m_lamps.deviceIndependentSize().toSize() == size())
         return;
     const qreal ratio = devicePixelRatioF();
-    m_lamps = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    const qsizetype bytesPerLine = qsizetype(pixels.width()) * 4;
+    void *zeros = std::calloc(std::size_t(bytesPerLine * pixels.height()), 1);
+    if (!zeros) {
+        m_lamps = QImage(); // as Qt's own images do when memory runs out: no lamp is drawn
+        return;
+    }
+    m_lamps = QImage(
+            static_cast<uchar *>(zeros), pixels.width(), pixels.height(), bytesPerLine,
+            QImage::Format_ARGB32_Premultiplied, [](void *data) { std::free(data); }, zeros);
     m_lamps.setDevicePixelRatio(ratio);
-    m_lamps.fill(Qt::transparent);
 }
 
 QColor LampLayer::lampColourAt(QPoint point) const
