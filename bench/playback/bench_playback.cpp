@@ -1,7 +1,8 @@
 // How close to its deadlines the player draws a long figure, beside a naive
 // "draw, then sleep the delay" loop playing the same figure; then the same for a figure of
 // 1 ms steps, shorter than the player's timer head start, and for a figure played in a loop,
-// whose drift is how late the round after the last begins. Then what a user sees: the real
+// whose drift is how late the round after the last begins. Then the floor: how late the machine
+// wakes a thread that does nothing but sleep to each deadline. Then what a user sees: the real
 // program plays both figures after a Test click, and a separate X client records when each
 // lamp change reaches the X server. Each change's deviation is counted from the first one;
 // `first` is how late the first change came after the click reached the program.
@@ -117,6 +118,21 @@ std::optional<Timing> timePlayer(QCoreApplication &app, const PlaySchedule &sche
     return timing;
 }
 
+// How late this machine wakes a thread that sleeps until a deadline, 1 ms apart, as often as
+// the 1 ms figure steps: no lamp can be drawn more punctually than this floor.
+std::vector<double> sortedWakeLateness(std::size_t wakes)
+{
+    std::vector<double> lateness;
+    Clock::time_point due = Clock::now();
+    for (std::size_t i = 0; i < wakes; ++i) {
+        due += milliseconds(1);
+        std::this_thread::sleep_until(due);
+        lateness.push_back(msBetween(due, Clock::now()));
+    }
+    std::sort(lateness.begin(), lateness.end());
+    return lateness;
+}
+
 double naiveDrift(const PlaySchedule &schedule, std::int32_t delayMs)
 {
     TimingSurface surface;
@@ -207,6 +223,11 @@ int main(int argc, char *argv[])
                 static_cast<long long>(loopSchedule.stepCount()));
     std::printf("playback-loop: rounds=%lld p99=%.3f drift=%.3f (ms)\n",
                 static_cast<long long>(Rounds), percentile(loopLateness, 0.99), loopTiming->drift);
+
+    const std::vector<double> wakes = sortedWakeLateness(fastLateness.size());
+    std::printf("floor: a bare sleep to %zu deadlines 1 ms apart wakes late by p50=%.3f p99=%.3f "
+                "max=%.3f (ms)\n",
+                wakes.size(), percentile(wakes, 0.50), percentile(wakes, 0.99), wakes.back());
 
     // Another build of the program may be named, to compare.
     const QString executable = app.arguments().value(1, QStringLiteral(PINELUME_EXECUTABLE));
