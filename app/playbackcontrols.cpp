@@ -46,6 +46,8 @@ PlaybackControls::PlaybackControls(TForm1 &window, FigurePlayer &player, Playbac
     guard.letThrough(Qt::Key_Right, [this] { runGuarded([this] { m_player.stepForward(); }); });
     guard.letThrough(Qt::Key_Left, [this] { runGuarded([this] { m_player.stepBack(); }); });
 
+    m_progressTimer.setSingleShot(true);
+    connect(&m_progressTimer, &QTimer::timeout, this, &PlaybackControls::showLabel);
     connect(&m_player, &FigurePlayer::stateChanged, this, &PlaybackControls::showState);
     connect(&m_player, &FigurePlayer::finished, this, &PlaybackControls::showState);
 }
@@ -100,7 +102,31 @@ void PlaybackControls::togglePause()
         m_player.pause();
 }
 
+// While a figure plays on by itself only the step number changes, and nobody reads it faster
+// than every ProgressIntervalMs; at 1 ms steps, repainting the label at every step (its text,
+// and the round trip to the X server that Qt makes before it paints over what it has just
+// sent) took a third of each step. Any other change shows at once.
 void PlaybackControls::showState()
 {
+    const LabelMode mode = labelMode();
+    const bool onlyProgress = mode.playing && !mode.paused && mode == m_shownMode;
+    if (onlyProgress && !m_shownFor.hasExpired(ProgressIntervalMs)) {
+        if (!m_progressTimer.isActive())
+            m_progressTimer.start(int(ProgressIntervalMs - m_shownFor.elapsed()));
+        return;
+    }
+    showLabel();
+}
+
+void PlaybackControls::showLabel()
+{
+    m_progressTimer.stop();
     m_layer.setPlaybackLabel(labelText());
+    m_shownMode = labelMode();
+    m_shownFor.start();
+}
+
+PlaybackControls::LabelMode PlaybackControls::labelMode() const
+{
+    return { m_player.isPlaying(), m_player.isPaused(), m_player.speed(), m_player.isLooping() };
 }

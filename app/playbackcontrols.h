@@ -2,9 +2,11 @@
 
 #include "display/playspeed.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 class FigurePlayer;
 class LampLayer;
@@ -34,14 +36,31 @@ public:
     QString labelText() const;
     // "×1/4", "×2".
     static QString speedText(PlaySpeed speed);
+    // While a figure plays on by itself, the label's step number follows it this often at most.
+    static constexpr int ProgressIntervalMs = 40;
 
 private:
     void addSpeedMenu(TForm1 &window);
     void togglePause();
     void showState();
+    void showLabel();
+
+    // What the label says besides the step number.
+    struct LabelMode {
+        bool playing = false;
+        bool paused = false;
+        PlaySpeed speed;
+        bool looping = false;
+
+        friend bool operator==(const LabelMode &, const LabelMode &) = default;
+    };
+    LabelMode labelMode() const;
 
     FigurePlayer &m_player;
     LampLayer &m_layer;
+    LabelMode m_shownMode;
+    QElapsedTimer m_shownFor;
+    QTimer m_progressTimer;
     QAction *m_loop = nullptr;
     QActionGroup *m_speedGroup = nullptr;
     QList<QAction *> m_speeds;

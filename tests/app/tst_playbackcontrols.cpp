@@ -5,6 +5,7 @@
 #include "tests/support/lampgeometry.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -28,6 +29,7 @@ private slots:
     void labelIsAbsentWhenNothingPlays_data();
     void labelIsAbsentWhenNothingPlays();
     void labelLeavesEveryOtherPixelAlone();
+    void labelFollowsAFastFigureAtAReadablePace();
     void speedLeavesTheFigureAlone();
 
 private:
@@ -248,6 +250,35 @@ void TestPlaybackControls::labelLeavesEveryOtherPixelAlone()
     }
     QVERIFY2(labelPixels > 50, qPrintable(QString::number(labelPixels)));
     QCOMPARE(form->PaintBox1->lampColourAt(lampCentre(5)), QColor(Qt::black));
+}
+
+// At 1 ms steps the step number changes a thousand times a second; the label follows it, but
+// no faster than it can be read, and a pause still shows at once.
+void TestPlaybackControls::labelFollowsAFastFigureAtAReadablePace()
+{
+    enterFigure(100, 1, { "0", "1", "2", "3", "4", "5", "6", "7" });
+    press(Qt::Key_L, Qt::ControlModifier);
+    QTest::mouseClick(form->Test, Qt::LeftButton);
+    QVERIFY(form->isPlaying());
+
+    QStringList shown;
+    QElapsedTimer watched;
+    watched.start();
+    while (!watched.hasExpired(400)) {
+        QTest::qWait(1);
+        const QString now = form->PaintBox1->playbackLabel();
+        if (shown.isEmpty() || shown.last() != now)
+            shown << now;
+    }
+    const qint64 watchedMs = watched.elapsed();
+    QVERIFY2(shown.size() >= 2, qPrintable(shown.join('|')));
+    QVERIFY2(shown.size() <= watchedMs / PlaybackControls::ProgressIntervalMs + 2,
+             qPrintable(QStringLiteral("%1 labels in %2 ms").arg(shown.size()).arg(watchedMs)));
+
+    press(Qt::Key_Space);
+    QVERIFY(label().startsWith(QChar(0x23F8)));
+    press(Qt::Key_Escape);
+    QCOMPARE(label(), QString());
 }
 
 // The preview's speed is the preview's alone: the figure, what Save writes and the tooltip
