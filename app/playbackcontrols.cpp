@@ -105,7 +105,7 @@ void PlaybackControls::togglePause()
 // While a figure plays on by itself only the step number changes, and nobody reads it faster
 // than every ProgressIntervalMs; at 1 ms steps, repainting the label at every step (its text,
 // and the round trip to the X server that Qt makes before it paints over what it has just
-// sent) took a third of each step. Any other change shows at once.
+// sent) took a good part of each step. Any other change shows at once.
 void PlaybackControls::showState()
 {
     const LabelMode mode = labelMode();
