@@ -1,5 +1,6 @@
 #include "firmware/firmwaresketch.h"
 #include "model/pinelumeerror.h"
+#include "tests/support/filetree.h"
 #include "tests/support/namedfigures.h"
 
 #include <QFile>
@@ -17,12 +18,6 @@ QString exportError(const std::vector<NamedFigure> &figures, const QString &path
     } catch (const PinelumeError &error) {
         return QString::fromUtf8(error.what());
     }
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -116,10 +111,8 @@ void TestFirmwareSketch::exportReplacesTheFileWhole()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("Red.ino");
-    QFile old(path);
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write(QByteArray(100000, 'x')); // longer than the sketch: nothing of it may stay
-    old.close();
+    // Longer than the sketch: nothing of it may stay.
+    QVERIFY(writeBytes(path, QByteArray(100000, 'x')));
 
     const std::vector figures { redFigure() };
     QCOMPARE(exportError(figures, path), QString());
@@ -131,10 +124,7 @@ void TestFirmwareSketch::failedExportWritesNothing()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("Red.ino");
-    QFile old(path);
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("old");
-    old.close();
+    QVERIFY(writeBytes(path, "old"));
 
     QVERIFY(exportError({ redFigure(), namedFigure(1, { 0, 8, 8, 8, 8, 8, 8, 8 }, 10, "bad\\") },
                         path)
@@ -154,10 +144,7 @@ void TestFirmwareSketch::refusesProgramsLargerThanTheFlash()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("Tree.ino");
-    QFile old(path);
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("old");
-    old.close();
+    QVERIFY(writeBytes(path, "old"));
 
     const std::vector<NamedFigure> reds(400, redFigure());
     QCOMPARE(exportError(reds, path),
