@@ -101,6 +101,10 @@ struct Events {
     std::uint8_t damage;
     std::uint8_t xinputOpcode;
 
+    bool isDamage(const xcb_generic_event_t &event) const
+    {
+        return (event.response_type & 0x7f) == damage;
+    }
     bool isRelease(const xcb_generic_event_t &event) const
     {
         const auto &generic = reinterpret_cast<const xcb_ge_generic_event_t &>(event);
@@ -231,7 +235,7 @@ std::optional<OnScreenProbe::Playback> OnScreenProbe::watch(const FigureState &f
             readEvents(
                     c,
                     [&](const xcb_generic_event_t &event, Clock::time_point at) {
-                        if ((event.response_type & 0x7f) == events.damage)
+                        if (events.isDamage(event))
                             quietSince = at;
                         return true;
                     },
@@ -264,7 +268,7 @@ std::optional<OnScreenProbe::Playback> OnScreenProbe::watch(const FigureState &f
                 if (events.isRelease(event) && !released) {
                     playback.clickedAt = at;
                     released = true;
-                } else if ((event.response_type & 0x7f) == events.damage) {
+                } else if (events.isDamage(event)) {
                     const auto &damage = reinterpret_cast<const xcb_damage_notify_event_t &>(event);
                     const int led = ledTouchedBy(damage.area);
                     if (led >= 0) {
