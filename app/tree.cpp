@@ -164,6 +164,8 @@ TForm1::TForm1(QWidget *parent)
                             this);
     createPictureActions();
     m_tree = new TreeConnection(*this);
+    PaintBox1->setTreeLabel(m_tree->label());
+    connect(m_tree, &TreeConnection::labelChanged, PaintBox1, &LampLayer::setTreeLabel);
     showPlayDuration();
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &TForm1::forgetHiddenLamps);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TForm1::forgetHiddenLamps);

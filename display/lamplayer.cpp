@@ -144,6 +144,57 @@ void LampLayer::setPlaybackLabel(const QString &text)
     update(playbackLabelArea()); // the lamps are not touched, and keep their pixels
 }
 
+QRect LampLayer::treeLabelArea()
+{
+    // Under the playback's label, over the night sky left of the tree's tip and right of the
+    // blink order column.
+    const QRect playback = playbackLabelArea();
+    return QRect(QPoint(PictureWidth - 8 - 480, playback.bottom() + 1 + 4),
+                 QSize(480, TreeLabelRows * playback.height()));
+}
+
+void LampLayer::setTreeLabel(const QString &text)
+{
+    if (text == m_treeLabel)
+        return;
+    m_treeLabel = text;
+    update(treeLabelArea());
+}
+
+QStringList LampLayer::treeLabelRows() const
+{
+    const QFontMetrics metrics(labelFont());
+    const int width = treeLabelArea().width() - 2 * 4;
+    QStringList rows;
+    for (const QString &line : m_treeLabel.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QString row;
+        for (const QString &word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString longer = row.isEmpty() ? word : row + QLatin1Char(' ') + word;
+            if (row.isEmpty() || metrics.horizontalAdvance(longer) <= width) {
+                row = longer;
+                continue;
+            }
+            rows << row;
+            row = word;
+        }
+        rows << row;
+    }
+    if (rows.size() > TreeLabelRows) {
+        rows.resize(TreeLabelRows);
+        rows.back() += QStringLiteral(" \u2026");
+    }
+    for (QString &row : rows)
+        row = metrics.elidedText(row, Qt::ElideRight, width);
+    return rows;
+}
+
+QFont LampLayer::labelFont() const
+{
+    QFont font = this->font();
+    font.setBold(true);
+    return font;
+}
+
 void LampLayer::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
@@ -152,12 +203,34 @@ void LampLayer::paintEvent(QPaintEvent *event)
         painter.drawImage(QPoint(0, 0), m_lamps);
     if (!m_label.isEmpty() && event->rect().intersects(playbackLabelArea()))
         paintPlaybackLabel(painter);
+    if (!m_treeLabel.isEmpty() && event->rect().intersects(treeLabelArea()))
+        paintTreeLabel(painter);
+}
+
+// Each row right-aligned on a black box of its own, as the playback's label.
+void LampLayer::paintTreeLabel(QPainter &painter) const
+{
+    painter.setFont(labelFont());
+    const QFontMetrics metrics(painter.font());
+    const QRect area = treeLabelArea();
+    const int rowHeight = playbackLabelArea().height();
+    const int padding = 4;
+    int top = area.top();
+    for (const QString &row : treeLabelRows()) {
+        const int width
+                = std::min(area.width(), padding + metrics.horizontalAdvance(row) + padding);
+        const QRect box(area.right() + 1 - width, top, width, rowHeight);
+        painter.fillRect(box, Qt::black);
+        painter.setPen(LabelText);
+        painter.drawText(box.adjusted(padding, 0, -padding, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         row);
+        top += rowHeight;
+    }
 }
 
 void LampLayer::paintPlaybackLabel(QPainter &painter) const
 {
-    QFont font = this->font();
-    font.setBold(true);
+    const QFont font = labelFont();
     painter.setFont(font);
     const QFontMetrics metrics(font);
     const QRect area = playbackLabelArea();

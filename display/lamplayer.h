@@ -3,6 +3,7 @@
 #include "display/lampsurface.h"
 
 #include <QImage>
+#include <QStringList>
 #include <QWidget>
 
 // The transparent layer between the tree picture and the controls on which lamps are drawn.
@@ -13,7 +14,8 @@
 // does not lose them.
 //
 // It also shows what a playback is doing, in a small label over the picture's top right corner,
-// where no control and no lamp lies: only that rectangle is repainted when the label changes.
+// where no control and no lamp lies, and under it what the tree's board is doing: only that
+// rectangle is repainted when a label changes.
 class LampLayer : public QWidget, public LampSurface
 {
     Q_OBJECT
@@ -46,6 +48,16 @@ public:
     // Where the label may show, in this layer's coordinates.
     static QRect playbackLabelArea();
 
+    // What the tree's board is doing, in rows under the playback's label: each line of `text`
+    // starts a row, a long line wraps, and what does not fit in TreeLabelRows rows is cut
+    // short with an ellipsis. Empty shows none.
+    void setTreeLabel(const QString &text);
+    QString treeLabel() const { return m_treeLabel; }
+    static constexpr int TreeLabelRows = 3;
+    static QRect treeLabelArea();
+    // The rows the tree's label shows, as wrapped and cut.
+    QStringList treeLabelRows() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -53,7 +65,10 @@ protected:
 private:
     void holdPixels();
     void paintPlaybackLabel(QPainter &painter) const;
+    void paintTreeLabel(QPainter &painter) const;
+    QFont labelFont() const;
 
     QImage m_lamps; // in device pixels, as large as the layer
     QString m_label;
+    QString m_treeLabel;
 };

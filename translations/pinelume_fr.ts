@@ -370,6 +370,54 @@
         <source>Tree</source>
         <translation>Sapin</translation>
     </message>
+    <message>
+        <source>%1: %2%</source>
+        <translation>%1 : %2 %</translation>
+    </message>
+    <message>
+        <source>The last write was stored.</source>
+        <translation>La dernière écriture a été enregistrée.</translation>
+    </message>
+    <message>
+        <source>Tree: connecting to %1…</source>
+        <translation>Sapin : connexion à %1…</translation>
+    </message>
+    <message>
+        <source>Tree: not connected</source>
+        <translation>Sapin : non connecté</translation>
+    </message>
+    <message>
+        <source>Tree: connected to %1, no show stored</source>
+        <translation>Sapin : connecté à %1, aucun spectacle enregistré</translation>
+    </message>
+    <message>
+        <source>Tree: connected to %1, its show has 1 figure</source>
+        <translation>Sapin : connecté à %1, son spectacle a 1 figure</translation>
+    </message>
+    <message>
+        <source>Tree: connected to %1, its show has %2 figures</source>
+        <translation>Sapin : connecté à %1, son spectacle a %2 figures</translation>
+    </message>
+    <message>
+        <source>Writing the figure…</source>
+        <translation>Écriture de la figure…</translation>
+    </message>
+    <message>
+        <source>Connecting to %1 was cancelled.</source>
+        <translation>La connexion à %1 a été annulée.</translation>
+    </message>
+    <message>
+        <source>The last write was cancelled; the tree keeps the show it had.</source>
+        <translation>La dernière écriture a été annulée ; le sapin garde le spectacle qu&apos;il avait.</translation>
+    </message>
+    <message>
+        <source>Connecting to %1 failed: %2</source>
+        <translation>La connexion à %1 a échoué : %2</translation>
+    </message>
+    <message>
+        <source>The last write failed: %1</source>
+        <translation>La dernière écriture a échoué : %1</translation>
+    </message>
 </context>
 <context>
     <name>TreeLink</name>
@@ -536,6 +584,10 @@
     <message>
         <source>Verification failed on %1: the board does not hold the show it was sent</source>
         <translation>Échec de la vérification sur %1 : la carte ne contient pas le spectacle qui lui a été envoyé</translation>
+    </message>
+    <message>
+        <source>Something else is sending on %1: it answers neither as the bootloader of an Arduino Uno or Nano nor as the tree&apos;s player (a GPS receiver, a 3D printer, or a board running another program?)</source>
+        <translation>Autre chose émet sur %1 : cela ne répond ni comme le chargeur d&apos;amorçage d&apos;un Arduino Uno ou Nano, ni comme le lecteur du sapin (un récepteur GPS, une imprimante 3D, ou une carte qui exécute un autre programme ?)</translation>
     </message>
 </context>
 <context>

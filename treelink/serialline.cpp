@@ -20,6 +20,13 @@ QString deviceLocation(const QString &portName)
 // How long a write of a few hundred bytes may take before the port counts as stuck: far more
 // than the bytes need at 57,600 baud.
 constexpr int WriteTimeoutMs = 2000;
+// The longest a wait goes without looking at the job's Cancel.
+constexpr int SliceMs = 50;
+// Listening for a device that talks on its own: bytes in this many tenths of a second out of
+// ten. A burst, such as a late answer or the player's greeting, fills one or two.
+constexpr int ListenSlices = 10;
+constexpr int ListenSliceMs = 100;
+constexpr int TalkingSlices = 3;
 
 } // namespace
 
@@ -91,10 +98,12 @@ void SerialLine::write(const QByteArray &bytes)
         failGone();
     const QDeadlineTimer deadline(WriteTimeoutMs);
     while (m_port.bytesToWrite() > 0) {
-        if (!m_port.waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
+        if (!m_port.waitForBytesWritten(
+                    static_cast<int>(qMin<qint64>(deadline.remainingTime(), SliceMs))))
             checkPort();
-        if (deadline.hasExpired())
+        if (m_port.bytesToWrite() > 0 && deadline.hasExpired())
             failGone();
+        throwIfCancelled();
     }
 }
 
@@ -105,7 +114,7 @@ QByteArray SerialLine::readSome(qint64 count, int timeoutMs)
         // In short slices, so that a cancel ends a long wait soon.
         const QDeadlineTimer deadline(timeoutMs);
         while (!m_port.waitForReadyRead(
-                static_cast<int>(qMin<qint64>(deadline.remainingTime(), 50)))) {
+                static_cast<int>(qMin<qint64>(deadline.remainingTime(), SliceMs)))) {
             checkPort();
             throwIfCancelled();
             if (deadline.hasExpired())
@@ -132,22 +141,64 @@ QByteArray SerialLine::read(qint64 count, int timeoutMs)
     return bytes;
 }
 
-void SerialLine::discardInput()
+// A device that never falls quiet is dropped from for `limitMs` only: the caller's own
+// deadline decides what that means.
+bool SerialLine::discardInput(int quietMs, int limitMs)
 {
-    while (m_port.waitForReadyRead(1))
+    const QDeadlineTimer limit(limitMs);
+    for (;;) {
         m_bytesHeard += m_port.readAll().size();
-    m_bytesHeard += m_port.readAll().size();
-    checkPort();
+        checkPort();
+        throwIfCancelled();
+        const int wait = qMin(quietMs, SliceMs);
+        if (limit.remainingTime() < wait)
+            return false;
+        if (!m_port.waitForReadyRead(wait)) {
+            checkPort();
+            if (wait == quietMs)
+                return true;
+        }
+    }
+}
+
+bool SerialLine::sendsUnasked()
+{
+    int talking = 0;
+    for (int slice = 0; slice < ListenSlices; ++slice) {
+        const QDeadlineTimer end(ListenSliceMs);
+        bool heard = false;
+        while (!end.hasExpired()) {
+            if (!readSome(4096, static_cast<int>(end.remainingTime())).isEmpty())
+                heard = true;
+        }
+        if (heard && ++talking == TalkingSlices)
+            return true;
+    }
+    return false;
+}
+
+void SerialLine::throwIfOtherDevice()
+{
+    if (sendsUnasked())
+        failOtherDevice();
+}
+
+void SerialLine::failOtherDevice() const
+{
+    throw TreeLinkError(
+            TreeLinkError::OtherDevice,
+            QCoreApplication::translate("TreeLink",
+                                        "Something else is sending on %1: it answers neither as "
+                                        "the bootloader of an Arduino Uno or Nano nor as the "
+                                        "tree's player (a GPS receiver, a 3D printer, or a board "
+                                        "running another program?)")
+                    .arg(m_portName));
 }
 
 void SerialLine::throwIfCancelled() const
 {
-    if (m_cancelled && m_uncancellable == 0) {
-        throw TreeLinkError(
-                TreeLinkError::Cancelled,
-                QCoreApplication::translate("TreeLink", "Writing to the tree on %1 was cancelled")
-                        .arg(m_portName));
-    }
+    if (m_cancelToken.isCancelled() && m_uncancellable == 0)
+        throw TreeLinkError::cancelled(m_portName);
 }
 
 void SerialLine::failGone() const

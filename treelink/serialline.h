@@ -1,14 +1,16 @@
 #pragma once
 
+#include "treelink/canceltoken.h"
+
 #include <QByteArray>
 #include <QSerialPort>
 #include <QString>
 
-#include <atomic>
-
 // The one serial port of a session, opened once and kept: opening it resets the board. Reads
-// and writes block the calling thread with a time limit, so the session runs in a thread of
-// its own (or on the command line); every failure is a TreeLinkError naming the port.
+// and writes block the calling thread, so the session runs in a thread of its own (or on the
+// command line). Every wait has a limit on its whole length, however the device keeps
+// talking, and looks at the job's CancelToken at least every 50 ms. Every failure is a
+// TreeLinkError naming the port.
 class SerialLine
 {
 public:
@@ -38,12 +40,23 @@ public:
     QByteArray read(qint64 count, int timeoutMs);
     // How many bytes came from the device since the open, read or dropped.
     qint64 bytesHeard() const { return m_bytesHeard; }
-    // Drops whatever arrived and was not read.
-    void discardInput();
+    // Drops whatever arrived and was not read, and what follows until the line falls quiet for
+    // `quietMs`, waiting `limitMs` at most. Returns whether it fell quiet.
+    bool discardInput(int quietMs = 1, int limitMs = 50);
+    // Listens for up to a second without sending, and returns whether the device keeps
+    // sending all the same: a bootloader only answers, and the player greets once after a
+    // reset, but a GPS receiver, a printer or another program on a board that did not restart
+    // talk on their own.
+    bool sendsUnasked();
+    // Throws TreeLinkError::OtherDevice when the device sendsUnasked().
+    void throwIfOtherDevice();
+    // Throws TreeLinkError::OtherDevice: something that is neither a bootloader nor the
+    // player is on the port.
+    [[noreturn]] void failOtherDevice() const;
 
-    // Set from any thread to end the session's current step with TreeLinkError::Cancelled at
-    // its next wait.
-    void cancel() { m_cancelled = true; }
+    // The job the line works for now, whose Cancel ends it with TreeLinkError::Cancelled at
+    // its next wait; set in the line's own thread, between jobs.
+    void setCancelToken(const CancelToken &token) { m_cancelToken = token; }
     void throwIfCancelled() const;
     // Keeps cancels waiting while it lives: for steps the board must finish.
     class Uncancellable
@@ -61,9 +74,6 @@ public:
     private:
         SerialLine &m_line;
     };
-    // Forgets a cancel that came after the step it was meant for ended.
-    void clearCancel() { m_cancelled = false; }
-
     // Throws TreeLinkError::BoardGone.
     [[noreturn]] void failGone() const;
 
@@ -72,7 +82,7 @@ private:
 
     QString m_portName;
     QSerialPort m_port;
-    std::atomic<bool> m_cancelled = false;
+    CancelToken m_cancelToken;
     int m_uncancellable = 0;
     qint64 m_bytesHeard = 0;
 };

@@ -1,6 +1,9 @@
 #include "treelink/stk500client.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+
+#include <algorithm>
 
 #include "treelink/serialline.h"
 #include "treelink/treelinkerror.h"
@@ -55,24 +58,29 @@ template<typename Command> auto Stk500Client::retried(Command command)
     return command();
 }
 
+// The whole try keeps to `timeoutMs`, however much the device sends: a port that never falls
+// quiet would otherwise hold every wait open.
 bool Stk500Client::trySync(int timeoutMs)
 {
-    m_line.discardInput();
+    const QDeadlineTimer deadline(timeoutMs);
+    m_line.discardInput(1, timeoutMs / 4);
     m_line.write(bytes({ Stk::GetSync, Stk::CrcEop }));
     // A late answer to an earlier try may come first; look for the pair.
     QByteArray seen;
     const QByteArray wanted = bytes({ Stk::InSync, Stk::Ok });
-    for (;;) {
-        const QByteArray more = m_line.readSome(64, timeoutMs);
+    while (!seen.contains(wanted)) {
+        if (deadline.hasExpired())
+            return false;
+        const QByteArray more = m_line.readSome(64, static_cast<int>(deadline.remainingTime()));
         if (more.isEmpty())
             return false;
-        seen += more;
-        if (seen.contains(wanted)) {
-            // Answers to earlier tries may still be on their way; let the line fall quiet.
-            while (!m_line.readSome(64, QuietMs).isEmpty()) { }
-            return true;
-        }
+        // Only the last byte can start the pair with the next read.
+        seen = seen.right(1) + more;
     }
+    // Answers to earlier tries may still be on their way; let the line fall quiet.
+    m_line.discardInput(QuietMs,
+                        static_cast<int>(std::max<qint64>(deadline.remainingTime(), 2 * QuietMs)));
+    return true;
 }
 
 std::array<std::uint8_t, 2> Stk500Client::softwareVersion()
@@ -88,11 +96,20 @@ std::uint8_t Stk500Client::parameter(std::uint8_t which)
     return static_cast<std::uint8_t>(answer[0]);
 }
 
+// The first question after the sync: a device that cannot answer it only looked like a
+// bootloader (it answers everything with "in sync", or a flood of bytes held the pair).
 std::array<std::uint8_t, 3> Stk500Client::signature()
 {
-    const QByteArray answer = retried([&] {
-        return exchange(bytes({ Stk::ReadSign, Stk::CrcEop }), 3, AnswerTimeoutMs);
-    });
+    QByteArray answer;
+    try {
+        answer = retried([&] {
+            return exchange(bytes({ Stk::ReadSign, Stk::CrcEop }), 3, AnswerTimeoutMs);
+        });
+    } catch (const TreeLinkError &error) {
+        if (error.reason() != TreeLinkError::NoAnswer)
+            throw;
+        m_line.failOtherDevice();
+    }
     return { static_cast<std::uint8_t>(answer[0]), static_cast<std::uint8_t>(answer[1]),
              static_cast<std::uint8_t>(answer[2]) };
 }

@@ -20,10 +20,13 @@ public:
     {
     }
 
-    // Sends GET_SYNC once and waits `timeoutMs` for its answer; false when none came.
+    // Sends GET_SYNC once and waits for its answer, `timeoutMs` in all however much the device
+    // sends; false when none came.
     bool trySync(int timeoutMs);
     // The bootloader's major and minor software version.
     std::array<std::uint8_t, 2> softwareVersion();
+    // Throws TreeLinkError::OtherDevice when no signature comes: whatever answered the sync is
+    // no bootloader.
     std::array<std::uint8_t, 3> signature();
     // Programs `bytes` (one flash page, up to 256 bytes) at the byte address `address`.
     void programPage(std::uint32_t address, const QByteArray &bytes);

@@ -1,155 +1,162 @@
 #include "treelink/treelink.h"
 
 #include "treelink/treelinkerror.h"
-#include "treelink/treesession.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMetaObject>
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+
+// How long the program's end waits for sessions still closing: a store the board must finish,
+// then its way back to the show, take a few seconds at most.
+constexpr int ClosingAtExitMs = 8000;
+
+// The threads of destroyed TreeLinks, until their sessions are closed. In the GUI thread only.
+std::vector<QThread *> &closingThreads()
+{
+    static std::vector<QThread *> threads;
+    return threads;
+}
+
+void forgetClosedThread(QThread *thread)
+{
+    auto &threads = closingThreads();
+    const auto found = std::find(threads.begin(), threads.end(), thread);
+    if (found == threads.end())
+        return;
+    threads.erase(found);
+    thread->wait();
+    delete thread;
+}
+
+void waitAtExit()
+{
+    TreeLink::waitForClosedSessions(ClosingAtExitMs);
+}
+
+bool isCancel(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const TreeLinkError &linkError) {
+        return linkError.reason() == TreeLinkError::Cancelled;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
 
 TreeLink::TreeLink(QObject *parent)
     : QObject(parent)
-    , m_worker(new QObject)
+    , m_thread(new QThread)
+    , m_worker(new TreeLinkWorker)
 {
     qRegisterMetaType<std::exception_ptr>();
-    m_worker->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    m_thread.setObjectName(QStringLiteral("tree link"));
-    m_thread.start();
+    qRegisterMetaType<TreeBoard>();
+    static const bool exitWaits = [] {
+        qAddPostRoutine(waitAtExit);
+        return true;
+    }();
+    Q_UNUSED(exitWaits);
+    m_worker->moveToThread(m_thread);
+    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    connect(m_worker, &TreeLinkWorker::progressed, this, &TreeLink::progressed);
+    connect(m_worker, &TreeLinkWorker::jobEnded, this, &TreeLink::jobEnded);
+    m_thread->setObjectName(QStringLiteral("tree link"));
+    m_thread->start();
 }
 
 TreeLink::~TreeLink()
 {
     cancel();
-    QMetaObject::invokeMethod(
-            m_worker, [this] { closeSession(); }, Qt::BlockingQueuedConnection);
-    m_thread.quit();
-    m_thread.wait();
-}
-
-template<typename Step> void TreeLink::inSessionThread(Step step)
-{
-    QMetaObject::invokeMethod(m_worker, [this, step = std::move(step)] {
-        try {
-            step();
-        } catch (...) {
-            const std::exception_ptr error = std::current_exception();
-            QMetaObject::invokeMethod(this, [this, error] { report(error); });
-        }
+    // Queued after every job asked for, which the cancel ends at their next wait.
+    disconnect(m_worker, nullptr, this, nullptr);
+    QThread *thread = m_thread;
+    TreeLinkWorker *worker = m_worker;
+    QMetaObject::invokeMethod(worker, [worker, thread] {
+        worker->disconnectFromTree();
+        thread->quit();
     });
+    closingThreads().push_back(thread);
+    QObject::connect(thread, &QThread::finished, QCoreApplication::instance(),
+                     [thread] { forgetClosedThread(thread); });
 }
 
-// A board that went away ends the session; any other failure leaves it open.
-void TreeLink::report(std::exception_ptr error)
+bool TreeLink::waitForClosedSessions(int timeoutMs)
 {
-    m_busy = false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const TreeLinkError &linkError) {
-        if (linkError.reason() == TreeLinkError::Cancelled) {
-            emit cancelled();
-            return;
-        }
-        if (linkError.reason() == TreeLinkError::BoardGone && m_connected) {
-            m_connected = false;
-            QMetaObject::invokeMethod(m_worker, [this] { closeSession(false); });
-            emit disconnected();
-        }
-    } catch (...) {
+    const QDeadlineTimer deadline(timeoutMs);
+    for (QThread *thread : std::vector<QThread *>(closingThreads())) {
+        if (!thread->wait(deadline))
+            return false;
+        forgetClosedThread(thread);
     }
-    emit failed(error);
+    return true;
 }
 
 void TreeLink::connectTo(const QString &portName)
 {
-    m_busy = true;
-    inSessionThread([this, portName] {
-        closeSession();
-        auto session = std::make_unique<TreeSession>(portName);
-        {
-            const std::lock_guard lock(m_sessionMutex);
-            m_session = std::move(session);
-        }
-        try {
-            m_session->start(embeddedPlayer(), [this](int done, int total, const QString &step) {
-                emit progressed(done, total, step);
-            });
-        } catch (...) {
-            closeSession(false);
-            throw;
-        }
-        const QString name = m_session->portName();
-        QMetaObject::invokeMethod(this, [this, name] {
-            m_busy = false;
-            m_connected = true;
-            m_portName = name;
-            emit connected(name);
-        });
+    ++m_busyJobs;
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker, portName, token = m_cancel] {
+        worker->connectTo(portName, token);
     });
 }
 
 void TreeLink::disconnectFromTree()
 {
-    m_connected = false;
-    inSessionThread([this] {
-        closeSession();
-        QMetaObject::invokeMethod(this, [this] { emit disconnected(); });
-    });
+    cancel();
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->disconnectFromTree(); });
 }
 
 void TreeLink::storeShow(const std::vector<FigureState> &figures, const TreeWiring &wiring)
 {
-    m_busy = true;
-    inSessionThread([this, figures, wiring] {
-        if (!m_session)
-            throw TreeLinkError(TreeLinkError::BoardGone,
-                                QCoreApplication::translate("TreeLink", "Not connected to a tree"));
-        m_session->storeShow(figures, wiring, [this](int done, int total, const QString &step) {
-            emit progressed(done, total, step);
-        });
-        QMetaObject::invokeMethod(this, [this] {
-            m_busy = false;
-            emit showStored();
-        });
+    ++m_busyJobs;
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker, figures, wiring, token = m_cancel] {
+        worker->storeShow(figures, wiring, token);
     });
 }
 
 void TreeLink::playLive(const std::vector<FigureState> &figures, const TreeWiring &wiring)
 {
-    inSessionThread([this, figures, wiring] {
-        if (m_session)
-            m_session->playLive(figures, wiring);
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker, figures, wiring, token = m_cancel] {
+        worker->playLive(figures, wiring, token);
     });
 }
 
 void TreeLink::stopLive()
 {
-    inSessionThread([this] {
-        if (m_session)
-            m_session->stopLive();
-    });
+    QMetaObject::invokeMethod(m_worker,
+                              [worker = m_worker, token = m_cancel] { worker->stopLive(token); });
 }
 
 void TreeLink::cancel()
 {
-    const std::lock_guard lock(m_sessionMutex);
-    if (m_session)
-        m_session->cancel();
+    m_cancel.cancel();
+    m_cancel = CancelToken();
 }
 
-// In the session's thread. The board goes back to its stored show when it still listens.
-void TreeLink::closeSession(bool resume)
+void TreeLink::jobEnded(TreeLinkWorker::Job job, std::exception_ptr error, const TreeBoard &board)
 {
-    if (!m_session)
-        return;
-    try {
-        if (resume)
-            m_session->resume();
-    } catch (const TreeLinkError &) {
-        // Gone or silent: nothing more to tell it.
-    }
-    std::unique_ptr<TreeSession> closing;
-    {
-        const std::lock_guard lock(m_sessionMutex);
-        closing = std::move(m_session);
+    const bool wasConnected = isConnected();
+    m_board = board;
+    if (job == TreeLinkWorker::Job::Connect || job == TreeLinkWorker::Job::Store)
+        --m_busyJobs;
+    emit stateChanged();
+    if (job == TreeLinkWorker::Job::Disconnect || (wasConnected && !isConnected()))
+        emit disconnected();
+    // Failures last: the error box they open runs an event loop of its own.
+    if (!error) {
+        if (job == TreeLinkWorker::Job::Connect)
+            emit connected(board.portName);
+        else if (job == TreeLinkWorker::Job::Store)
+            emit showStored();
+    } else if (isCancel(error)) {
+        emit cancelled();
+    } else {
+        emit failed(error);
     }
 }

@@ -2,39 +2,47 @@
 
 #include "firmware/showcodec.h"
 #include "model/figurestate.h"
+#include "treelink/canceltoken.h"
+#include "treelink/treelinkworker.h"
 
 #include <QObject>
-#include <QThread>
 
 #include <exception>
-#include <memory>
-#include <mutex>
 #include <vector>
 
-class TreeSession;
+class QThread;
 
 // A session with the tree's board for a window: the same steps as TreeSession, each run in a
 // thread of its own so that the window never waits, each ending in a signal. Errors come back
 // as the exception the step threw (a TreeLinkError naming the port), for the window's error
 // path; a step that was cancelled ends in cancelled() instead.
+//
+// What it says of the board (board(), isConnected()) comes only from what the session's
+// thread reported at the end of each job, never from what was asked: a reconnect that fails
+// leaves it disconnected, and a connect that ends after a Disconnect was asked is followed by
+// that Disconnect. Nothing here waits for the board: not even the destructor.
 class TreeLink : public QObject
 {
     Q_OBJECT
 
 public:
     explicit TreeLink(QObject *parent = nullptr);
-    // Sends the board back to its stored show and closes the port.
+    // Returns at once. Cancels the steps asked for; the session's thread then sends the board
+    // back to its stored show and closes the port on its own (see waitForClosedSessions()).
     ~TreeLink() override;
 
-    bool isConnected() const { return m_connected; }
-    QString portName() const { return m_portName; }
-    // Whether a connect or a store is under way.
-    bool isBusy() const { return m_busy; }
+    // The board as the last job that ended left it.
+    const TreeBoard &board() const { return m_board; }
+    bool isConnected() const { return m_board.isConnected(); }
+    QString portName() const { return m_board.portName; }
+    // Whether a connect or a store was asked for and has not ended yet.
+    bool isBusy() const { return m_busyJobs > 0; }
 
     // Opens the port (resetting the board), writes the player if needed, waits for its hello:
-    // connected() or failed().
+    // connected() or failed(). An open session is closed first.
     void connectTo(const QString &portName);
-    // Back to the stored show, then closes the port: disconnected().
+    // Cancels what is under way, then back to the stored show, then closes the port:
+    // disconnected().
     void disconnectFromTree();
     // Stores the figures as the tree's show: progressed() steps, then showStored(), failed()
     // or cancelled().
@@ -42,11 +50,19 @@ public:
     // Sent at once; a failure comes as failed().
     void playLive(const std::vector<FigureState> &figures, const TreeWiring &wiring);
     void stopLive();
-    // Ends a connect or a store under way.
+    // Ends every connect and store asked for until now, also those not started yet.
     void cancel();
 
+    // Waits until the sessions of the TreeLinks already destroyed are closed, `timeoutMs` at
+    // most, and says whether they are. The program's end waits for them by itself (up to a
+    // few seconds); a test that reuses the port waits here.
+    static bool waitForClosedSessions(int timeoutMs);
+
 signals:
+    // After every job, before the signals below: board() and isBusy() as they are now.
+    void stateChanged();
     void connected(const QString &portName);
+    // The session closed: asked for, or the board went away.
     void disconnected();
     void progressed(int done, int total, const QString &step);
     void showStored();
@@ -54,17 +70,11 @@ signals:
     void cancelled();
 
 private:
-    // Runs `step` in the session's thread; `done` back in this object's thread.
-    template<typename Step> void inSessionThread(Step step);
-    void report(std::exception_ptr error);
-    // In the session's thread; `resume` sends the board back to its stored show first.
-    void closeSession(bool resume = true);
+    void jobEnded(TreeLinkWorker::Job job, std::exception_ptr error, const TreeBoard &board);
 
-    QThread m_thread;
-    QObject *m_worker;
-    std::mutex m_sessionMutex; // guards m_session's pointer against cancel()
-    std::unique_ptr<TreeSession> m_session; // used in m_thread only
-    QString m_portName;
-    bool m_connected = false;
-    bool m_busy = false;
+    QThread *m_thread;
+    TreeLinkWorker *m_worker; // in m_thread
+    CancelToken m_cancel; // of the jobs asked for since the last cancel()
+    TreeBoard m_board;
+    int m_busyJobs = 0;
 };

@@ -68,14 +68,13 @@ const QString &TreeSession::portName() const
     return m_line->portName();
 }
 
-void TreeSession::cancel()
+void TreeSession::setCancelToken(const CancelToken &token)
 {
-    m_line->cancel();
+    m_line->setCancelToken(token);
 }
 
 void TreeSession::start(const HexImage &player, const TreeProgress &progress)
 {
-    m_line->clearCancel();
     PlayerInstaller installer(*m_line, player);
     PlayerInstaller::Outcome outcome = installer.installAtFullSpeed(progress);
     if (outcome == PlayerInstaller::NoBootloader) {
@@ -88,6 +87,7 @@ void TreeSession::start(const HexImage &player, const TreeProgress &progress)
                 throw;
             outcome = installer.installAtHalfSpeed(progress);
             if (outcome == PlayerInstaller::NoBootloader && m_line->bytesHeard() > 0) {
+                m_line->throwIfOtherDevice();
                 throw TreeLinkError(
                         TreeLinkError::NoAnswer,
                         QCoreApplication::translate("TreeLink",
@@ -156,7 +156,6 @@ TreeHello TreeSession::readHello(const std::vector<std::uint8_t> &block) const
 void TreeSession::storeShow(const std::vector<FigureState> &figures, const TreeWiring &wiring,
                             const TreeProgress &progress)
 {
-    m_line->clearCancel();
     std::vector<std::uint8_t> image;
     try {
         image = encodeShow(figures, wiring);

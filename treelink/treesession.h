@@ -2,6 +2,7 @@
 
 #include "firmware/showcodec.h"
 #include "model/figurestate.h"
+#include "treelink/canceltoken.h"
 #include "treelink/intelhex.h"
 #include "treelink/playerinstaller.h"
 
@@ -60,9 +61,10 @@ public:
     // Back to the stored show, from its start.
     void resume();
 
-    // From any thread: ends the step under way with TreeLinkError::Cancelled, unless it is
-    // one the board must finish (storing a show it has whole).
-    void cancel();
+    // The job the next calls belong to: its Cancel, from any thread, ends the step under way
+    // with TreeLinkError::Cancelled, unless it is one the board must finish (storing a show it
+    // has whole).
+    void setCancelToken(const CancelToken &token);
 
 private:
     TreeHello askHello();

@@ -1,20 +1,32 @@
 // The tree link on the simulated board at real speed (optiboot in simavr, paced to wall time):
 // how long writing the player and a show takes, how soon a live play's first edge follows the
-// request, and how the stored show keeps time after a power cycle.
+// request, how the stored show keeps time after a power cycle, how soon a port where
+// something else talks is refused, and how long the link ever holds up the GUI thread.
 //   tree-link: flash_ms= store_ms= live_first_edge_ms= edges= max_dev_us= drift_us= figures_max=
+//              babble_refused_ms= gui_max_block_ms=
 // flash_ms: open the port (resetting the board) to the player's hello, the player written;
 // store_ms: the largest show (figures_max figures of the largest numbers) sent and confirmed;
 // live_first_edge_ms: the worst of ten live plays, from the request to the board's first edge;
-// edges, max_dev_us, drift_us: 60 s of a stored show after a power cycle against the schedule.
+// edges, max_dev_us, drift_us: 60 s of a stored show after a power cycle against the schedule;
+// babble_refused_ms: the slowest refusal, from Connect to the error, of a GPS receiver's NMEA,
+// a random flood and a false bootloader that answers every byte "in sync";
+// gui_max_block_ms: the longest a 1 ms timer of the GUI thread came late while a window's link
+// connects (writing the player), writes, disconnects in the middle of a write, is destroyed in
+// the middle of one, and connects to the babbling ports and is cancelled.
 
 #include "board/protocol.h"
 #include "simboard.h"
 #include "tests/support/namedfigures.h"
+#include "tests/treelink/babblingport.h"
 #include "tests/treelink/boardschedule.h"
+#include "treelink/treelink.h"
+#include "treelink/treelinkerror.h"
 #include "treelink/treesession.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +40,53 @@ namespace {
 }
 
 const auto NoProgress = [](int, int, const QString &) {};
+
+// How late a 1 ms timer of this thread comes at worst: the longest the event loop was held up.
+class StallMeter
+{
+public:
+    StallMeter()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_worstNs = std::max(m_worstNs, now - m_lastNs - 1000000);
+            m_lastNs = now;
+        });
+        m_clock.start();
+        m_lastNs = 0;
+        m_timer.start(1);
+    }
+    double worstMs() const { return m_worstNs / 1e6; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_lastNs = 0;
+    qint64 m_worstNs = 0;
+};
+
+// Runs the event loop until `signal` of `sender` comes, `timeoutMs` at most; false without it.
+template<typename Signal> bool waitFor(const TreeLink *sender, Signal signal, int timeoutMs)
+{
+    QEventLoop loop;
+    bool came = false;
+    const QMetaObject::Connection connection = QObject::connect(sender, signal, &loop, [&] {
+        came = true;
+        loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(connection);
+    return came;
+}
+
+void runEventsFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 } // namespace
 
@@ -95,11 +154,61 @@ int main(int argc, char *argv[])
         if (!timing.failure.empty())
             fail("stored show: " + timing.failure);
 
+        // The window's link, with the GUI thread's event loop running throughout.
+        board.setPaced(true);
+        board.powerCycle();
+        const QString port = QString::fromStdString(board.portName());
+        StallMeter stalls;
+        auto link = std::make_unique<TreeLink>();
+        // Without its stamp the player is written again.
+        board.loadFlash(std::vector<std::uint8_t>(TREE_STAMP_SIZE, 0xFF), TREE_STAMP_ADDRESS);
+        link->connectTo(port);
+        if (!waitFor(link.get(), &TreeLink::connected, 30000))
+            fail("the link did not connect");
+        link->storeShow(largest, wiring);
+        if (!waitFor(link.get(), &TreeLink::showStored, 30000))
+            fail("the link did not store the show");
+        link->storeShow(largest, wiring);
+        runEventsFor(100);
+        link->disconnectFromTree();
+        if (!waitFor(link.get(), &TreeLink::disconnected, 30000))
+            fail("the link did not disconnect");
+        link->connectTo(port);
+        if (!waitFor(link.get(), &TreeLink::connected, 30000))
+            fail("the link did not connect again");
+        link->storeShow(largest, wiring);
+        runEventsFor(100);
+        link.reset(); // as the window closes
+        runEventsFor(200);
+
+        qint64 babbleRefusedMs = 0;
+        for (const BabblingPort::Kind kind :
+             { BabblingPort::Nmea, BabblingPort::Flood, BabblingPort::InSync }) {
+            BabblingPort babbling(kind);
+            TreeLink babblingLink;
+            QElapsedTimer refusal;
+            refusal.start();
+            babblingLink.connectTo(babbling.portName());
+            if (!waitFor(&babblingLink, &TreeLink::failed, 30000))
+                fail("a port where something else talks was not refused");
+            babbleRefusedMs = std::max(babbleRefusedMs, refusal.elapsed());
+            babblingLink.connectTo(babbling.portName());
+            runEventsFor(300);
+            babblingLink.cancel();
+            if (!waitFor(&babblingLink, &TreeLink::cancelled, 30000))
+                fail("a connect was not cancelled");
+        }
+        const double guiMaxBlockMs = stalls.worstMs();
+        if (!TreeLink::waitForClosedSessions(10000))
+            fail("a session did not close");
+
         std::printf("tree-link: flash_ms=%lld store_ms=%lld live_first_edge_ms=%.2f edges=%zu "
-                    "max_dev_us=%.2f drift_us=%.2f figures_max=%d\n",
+                    "max_dev_us=%.2f drift_us=%.2f figures_max=%d babble_refused_ms=%lld "
+                    "gui_max_block_ms=%.1f\n",
                     static_cast<long long>(flashMs), static_cast<long long>(storeMs), worstLiveMs,
                     timing.edges, std::llabs(timing.maxDeviationCycles) / 16.0,
-                    std::llabs(timing.driftCycles) / 16.0, figuresMax);
+                    std::llabs(timing.driftCycles) / 16.0, figuresMax,
+                    static_cast<long long>(babbleRefusedMs), guiMaxBlockMs);
     } catch (const std::exception &error) {
         fail(error.what());
     }

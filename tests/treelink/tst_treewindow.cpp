@@ -1,9 +1,11 @@
 #include "app/treeconnection.h"
+#include "display/lamplayer.h"
 #include "simboard.h"
 #include "tests/support/formfixture.h"
 #include "tests/treelink/boardschedule.h"
 #include "treelink/treelink.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -25,7 +27,7 @@ private slots:
     void writesTheFigureShown();
     void testPlaysTheFigureLiveOnTheTree();
     void escapeStopsTheTreeToo();
-    void writingWithoutATreeSaysSo();
+    void withoutATreeWritingCannotBeChosen();
 
 private:
     void setFigure(int frames, int delayMs);
@@ -85,6 +87,9 @@ void TestTreeWindow::writesTheFigureShown()
     QCOMPARE(m_window.boxes(), QStringList());
     QVERIFY(progressed.count() >= 2);
     QTRY_VERIFY(!m_window.form()->findChild<QProgressDialog *>());
+    QCOMPARE(m_window.form()->PaintBox1->treeLabel(),
+             "Tree: connected to " + QString::fromStdString(m_board->portName())
+                     + ", its show has 1 figure\nThe last write was stored.");
 }
 
 // The board keeps the time from its own clock; the live frame leaves as the press reaches the
@@ -146,13 +151,33 @@ void TestTreeWindow::escapeStopsTheTreeToo()
     QCOMPARE(m_window.boxes(), QStringList());
 }
 
-void TestTreeWindow::writingWithoutATreeSaysSo()
+// The picture says so, and the write's action and shortcut are disabled: they send nothing.
+void TestTreeWindow::withoutATreeWritingCannotBeChosen()
 {
     QSignalSpy disconnected(&tree()->link(), &TreeLink::disconnected);
     tree()->disconnectFromTree();
     QTRY_COMPARE(disconnected.count(), 1);
+    QCOMPARE(m_window.form()->PaintBox1->treeLabel(),
+             QStringLiteral("Tree: not connected\nThe last write was stored."));
+    const std::size_t received = m_board->received().size();
+    QSignalSpy progressed(&tree()->link(), &TreeLink::progressed);
     pressWriteShortcut();
-    QCOMPARE(m_window.boxes(), QStringList { "Connect to the tree first (Ctrl+T)" });
+    QTest::qWait(100);
+    QCOMPARE(m_window.boxes(), QStringList());
+    QCOMPARE(progressed.count(), 0);
+    QCOMPARE(m_board->received().size(), received);
+    for (QAction *action : m_window.form()->pictureActions()) {
+        if (action->text() == "Write figure to tree" || action->text() == "Disconnect")
+            QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
+    }
+    // Called all the same, the write says why it cannot be.
+    try {
+        tree()->writeFigure();
+        QFAIL("the figure was written");
+    } catch (const std::runtime_error &error) {
+        QCOMPARE(QString::fromUtf8(error.what()),
+                 QStringLiteral("Connect to the tree first (Ctrl+T)"));
+    }
 }
 
 QTEST_MAIN(TestTreeWindow)

@@ -2,13 +2,17 @@
 #include "firmware/frame.h"
 #include "simboard.h"
 #include "tests/support/displaylessrun.h"
+#include "tests/treelink/babblingport.h"
 #include "treelink/treesession.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+Q_DECLARE_METATYPE(BabblingPort::Kind)
 
 // pinelume --write-tree, run as the real program without a display, against the simulated
 // board.
@@ -21,6 +25,8 @@ private slots:
     void storesEveryFigureOfTheFiles();
     void failures_data();
     void failures();
+    void refusesPortsWhereSomethingElseTalks_data();
+    void refusesPortsWhereSomethingElseTalks();
 
 private:
     QString writeFile(const QString &name, const QByteArray &text);
@@ -121,6 +127,38 @@ void TestWriteTree::failures()
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(QString::fromUtf8(run.err), QString(message).replace("PORTDIR", m_folder.path()));
     QCOMPARE(m_board->portResets(), resets);
+}
+
+void TestWriteTree::refusesPortsWhereSomethingElseTalks_data()
+{
+    QTest::addColumn<BabblingPort::Kind>("kind");
+    QTest::newRow("a GPS receiver") << BabblingPort::Nmea;
+    QTest::newRow("a flood of random bytes") << BabblingPort::Flood;
+    QTest::newRow("an answer of in-sync to every byte") << BabblingPort::InSync;
+}
+
+// A port that never falls quiet once hung the program for good. Now each is refused, in one
+// line, well within the 10 s a user is promised (the program needs about 4 s).
+void TestWriteTree::refusesPortsWhereSomethingElseTalks()
+{
+    QFETCH(BabblingPort::Kind, kind);
+    const QString red = writeFile("Red.txt", "SomeOne (3,5,7,8,8,8,8,8,8,200);     //Red\r\n");
+    BabblingPort port(kind);
+    QElapsedTimer clock;
+    clock.start();
+    const DisplaylessRun run = runWithoutDisplay(
+            PINELUME_EXECUTABLE, { "--write-tree", port.portName(), red }, m_folder.path(), 60000);
+    const qint64 tookMs = clock.elapsed();
+    QVERIFY(run.finishedNormally);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(QString::fromUtf8(run.err),
+             "pinelume: Something else is sending on " + port.portName()
+                     + ": it answers neither as the bootloader of an Arduino Uno or Nano nor as "
+                       "the tree's player (a GPS receiver, a 3D printer, or a board running "
+                       "another program?)\n");
+    qInfo("refused after %lld ms", static_cast<long long>(tookMs));
+    QVERIFY2(tookMs < 10000, qPrintable(QString::number(tookMs)));
 }
 
 QTEST_GUILESS_MAIN(TestWriteTree)

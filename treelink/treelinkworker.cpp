@@ -1,0 +1,117 @@
+#include "treelink/treelinkworker.h"
+
+#include "treelink/treelinkerror.h"
+#include "treelink/treesession.h"
+
+#include <QCoreApplication>
+
+TreeLinkWorker::TreeLinkWorker() = default;
+
+// The last job closed the session, unless the program ends in the middle: then the port
+// simply closes, and the board keeps its stored show.
+TreeLinkWorker::~TreeLinkWorker() = default;
+
+template<typename Step>
+void TreeLinkWorker::run(Job job, const QString &portName, const CancelToken &token, Step step)
+{
+    std::exception_ptr error;
+    try {
+        if (token.isCancelled())
+            throw TreeLinkError::cancelled(portName);
+        if (m_session)
+            m_session->setCancelToken(token);
+        step();
+    } catch (...) {
+        error = std::current_exception();
+        // A board that went away ends the session; any other failure leaves it open.
+        try {
+            throw;
+        } catch (const TreeLinkError &linkError) {
+            if (linkError.reason() == TreeLinkError::BoardGone)
+                closeSession(false);
+        } catch (...) {
+        }
+    }
+    emit jobEnded(job, error, board());
+}
+
+void TreeLinkWorker::connectTo(const QString &portName, const CancelToken &token)
+{
+    run(Job::Connect, portName, token, [&] {
+        closeSession(true);
+        if (token.isCancelled())
+            throw TreeLinkError::cancelled(portName);
+        m_session = std::make_unique<TreeSession>(portName);
+        m_session->setCancelToken(token);
+        try {
+            m_session->start(embeddedPlayer(), [this](int done, int total, const QString &step) {
+                emit progressed(done, total, step);
+            });
+        } catch (...) {
+            closeSession(false);
+            throw;
+        }
+    });
+}
+
+void TreeLinkWorker::storeShow(const std::vector<FigureState> &figures, const TreeWiring &wiring,
+                               const CancelToken &token)
+{
+    const QString portName = m_session ? m_session->portName() : QString();
+    run(Job::Store, portName, token, [&] {
+        if (!m_session) {
+            throw TreeLinkError(TreeLinkError::BoardGone,
+                                QCoreApplication::translate("TreeLink", "Not connected to a tree"));
+        }
+        m_session->storeShow(figures, wiring, [this](int done, int total, const QString &step) {
+            emit progressed(done, total, step);
+        });
+    });
+}
+
+void TreeLinkWorker::playLive(const std::vector<FigureState> &figures, const TreeWiring &wiring,
+                              const CancelToken &token)
+{
+    const QString portName = m_session ? m_session->portName() : QString();
+    run(Job::Live, portName, token, [&] {
+        if (m_session)
+            m_session->playLive(figures, wiring);
+    });
+}
+
+void TreeLinkWorker::stopLive(const CancelToken &token)
+{
+    const QString portName = m_session ? m_session->portName() : QString();
+    run(Job::Live, portName, token, [&] {
+        if (m_session)
+            m_session->stopLive();
+    });
+}
+
+void TreeLinkWorker::disconnectFromTree()
+{
+    run(Job::Disconnect, QString(), CancelToken(), [this] { closeSession(true); });
+}
+
+void TreeLinkWorker::closeSession(bool resume)
+{
+    if (!m_session)
+        return;
+    // Under a token of its own: the Cancel that ended the last job must not keep the board
+    // from going back to its show.
+    m_session->setCancelToken(CancelToken());
+    try {
+        if (resume)
+            m_session->resume();
+    } catch (const TreeLinkError &) {
+        // Gone or silent: nothing more to tell it.
+    }
+    m_session.reset();
+}
+
+TreeBoard TreeLinkWorker::board() const
+{
+    if (!m_session)
+        return {};
+    return { m_session->portName(), m_session->hello().showStored, m_session->hello().figureCount };
+}
