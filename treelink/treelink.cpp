@@ -74,17 +74,17 @@ TreeLink::TreeLink(QObject *parent)
 TreeLink::~TreeLink()
 {
     cancel();
-    // Queued after every job asked for, which the cancel ends at their next wait.
     disconnect(m_worker, nullptr, this, nullptr);
     QThread *thread = m_thread;
     TreeLinkWorker *worker = m_worker;
+    closingThreads().push_back(thread);
+    QObject::connect(thread, &QThread::finished, QCoreApplication::instance(),
+                     [thread] { forgetClosedThread(thread); });
+    // Queued after every job asked for, which the cancel ends at their next wait.
     QMetaObject::invokeMethod(worker, [worker, thread] {
         worker->disconnectFromTree();
         thread->quit();
     });
-    closingThreads().push_back(thread);
-    QObject::connect(thread, &QThread::finished, QCoreApplication::instance(),
-                     [thread] { forgetClosedThread(thread); });
 }
 
 bool TreeLink::waitForClosedSessions(int timeoutMs)

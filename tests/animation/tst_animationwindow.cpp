@@ -150,10 +150,12 @@ void TestAnimationWindow::frameIsTheWindowAtThatMoment()
     if (suffix == QLatin1String(".gif"))
         return;
 
-    // The whole picture with the window's lamp layer over it, where the window puts it.
+    // The whole picture with the window's lamp layer over it, where the window puts it; the
+    // label of the tree's state is the window's, not the figure's.
     QImage composed = treePicture().convertToFormat(QImage::Format_RGB32);
     QPainter painter(&composed);
-    form->PaintBox1->render(&painter, layerOrigin - pictureOrigin, QRegion(),
+    form->PaintBox1->render(&painter, layerOrigin - pictureOrigin,
+                            QRegion(form->PaintBox1->rect()).subtracted(LampLayer::treeLabelArea()),
                             QWidget::RenderFlags());
     painter.end();
     QVERIFY(composed == animation);

@@ -1,8 +1,10 @@
+#include "tests/treelink/babblingport.h"
 #include "tests/treelink/fakebootloader.h"
 #include "treelink/serialline.h"
 #include "treelink/stk500client.h"
 #include "treelink/treelinkerror.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <functional>
@@ -10,6 +12,7 @@
 Q_DECLARE_METATYPE(TreeLinkError::Reason)
 using Fault = std::function<void(FakeBootloader &)>;
 Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(BabblingPort::Kind)
 
 // The client against a scripted bootloader on a pseudo-terminal, opened by the real
 // QSerialPort code.
@@ -20,6 +23,9 @@ class TestStk500Client : public QObject
 private slots:
     void syncsOnceTheBoardListens();
     void findsNoBootloaderWhereNoneAnswers();
+    void syncTryKeepsToItsTime_data();
+    void syncTryKeepsToItsTime();
+    void aFalseBootloaderHasNoSignature();
     void writesAndReadsPagesAtByteAddresses();
     void leavesProgramming();
     void commandFailures_data();
@@ -46,6 +52,44 @@ void TestStk500Client::findsNoBootloaderWhereNoneAnswers()
     board.mute = true;
     SerialLine line(board.portName(), 115200);
     QVERIFY(!Stk500Client(line).trySync(50));
+}
+
+void TestStk500Client::syncTryKeepsToItsTime_data()
+{
+    QTest::addColumn<BabblingPort::Kind>("kind");
+    QTest::newRow("a GPS receiver") << BabblingPort::Nmea;
+    QTest::newRow("a flood of random bytes") << BabblingPort::Flood;
+}
+
+// However much the device sends, a try of 60 ms ends soon after: it once waited for the line
+// to fall quiet, for ever.
+void TestStk500Client::syncTryKeepsToItsTime()
+{
+    QFETCH(BabblingPort::Kind, kind);
+    BabblingPort port(kind);
+    SerialLine line(port.portName(), 115200);
+    Stk500Client client(line);
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        client.trySync(60);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    }
+}
+
+// It answers the sync, and everything else, with "in sync, OK": no bootloader says its chip so.
+void TestStk500Client::aFalseBootloaderHasNoSignature()
+{
+    BabblingPort port(BabblingPort::InSync);
+    SerialLine line(port.portName(), 115200);
+    Stk500Client client(line);
+    QVERIFY(client.trySync(200));
+    try {
+        client.signature();
+        QFAIL("a signature came");
+    } catch (const TreeLinkError &error) {
+        QCOMPARE(error.reason(), TreeLinkError::OtherDevice);
+    }
 }
 
 void TestStk500Client::writesAndReadsPagesAtByteAddresses()
