@@ -134,32 +134,18 @@ int main(int argc, char *argv[])
                                                         / AvrSimulator::CyclesPerMs);
         }
 
-        // A stored show of typical figures, 60 s from a power cycle.
-        const std::vector<FigureState> show {
-            figureOf(3, { 3, 5, 7, NoLed, NoLed, NoLed, NoLed, NoLed }, 200),
-            figureOf(2, { 7, 6, 5, 4, 3, 2, 1, 0 }, 1),
-            figureOf(5, { 0, 2, 4, 6, 1, 3, 5, 7 }, 37),
-        };
-        session->storeShow(show, wiring, NoProgress);
-        session.reset();
-        constexpr std::int64_t WindowMs = 60000;
-        const std::uint64_t start = board.powerCycle();
-        board.setPaced(false);
-        if (!board.waitForCycle(start + (WindowMs + 2) * AvrSimulator::CyclesPerMs, 300000))
-            fail("the board stopped: " + board.failure());
-        const std::vector<LedSwitch> switches = scheduleFigureList(show, WindowMs);
-        std::vector<PinEdge> edges = withoutLighting(edgesAfter(board.edges(), start), wiring);
-        edges.resize(std::min(edges.size(), switches.size()));
-        const EdgeCheck timing = checkEdges(edges, switches, wiring);
-        if (!timing.failure.empty())
-            fail("stored show: " + timing.failure);
-
         // The window's link, with the GUI thread's event loop running throughout.
-        board.setPaced(true);
-        board.powerCycle();
+        session.reset();
         const QString port = QString::fromStdString(board.portName());
         StallMeter stalls;
         auto link = std::make_unique<TreeLink>();
+        QObject::connect(link.get(), &TreeLink::failed, [](std::exception_ptr error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception &what) {
+                fail(std::string("the link failed: ") + what.what());
+            }
+        });
         // Without its stamp the player is written again.
         board.loadFlash(std::vector<std::uint8_t>(TREE_STAMP_SIZE, 0xFF), TREE_STAMP_ADDRESS);
         link->connectTo(port);
@@ -201,6 +187,28 @@ int main(int argc, char *argv[])
         const double guiMaxBlockMs = stalls.worstMs();
         if (!TreeLink::waitForClosedSessions(10000))
             fail("a session did not close");
+
+        // A stored show of typical figures, 60 s from a power cycle.
+        const std::vector<FigureState> show {
+            figureOf(3, { 3, 5, 7, NoLed, NoLed, NoLed, NoLed, NoLed }, 200),
+            figureOf(2, { 7, 6, 5, 4, 3, 2, 1, 0 }, 1),
+            figureOf(5, { 0, 2, 4, 6, 1, 3, 5, 7 }, 37),
+        };
+        session = std::make_unique<TreeSession>(QString::fromStdString(board.portName()));
+        session->start(player, NoProgress);
+        session->storeShow(show, wiring, NoProgress);
+        session.reset();
+        constexpr std::int64_t WindowMs = 60000;
+        const std::uint64_t start = board.powerCycle();
+        board.setPaced(false);
+        if (!board.waitForCycle(start + (WindowMs + 2) * AvrSimulator::CyclesPerMs, 300000))
+            fail("the board stopped: " + board.failure());
+        const std::vector<LedSwitch> switches = scheduleFigureList(show, WindowMs);
+        std::vector<PinEdge> edges = withoutLighting(edgesAfter(board.edges(), start), wiring);
+        edges.resize(std::min(edges.size(), switches.size()));
+        const EdgeCheck timing = checkEdges(edges, switches, wiring);
+        if (!timing.failure.empty())
+            fail("stored show: " + timing.failure);
 
         std::printf("tree-link: flash_ms=%lld store_ms=%lld live_first_edge_ms=%.2f edges=%zu "
                     "max_dev_us=%.2f drift_us=%.2f figures_max=%d babble_refused_ms=%lld "
