@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace {
 
 // What Qt's QSerialPort opens for a name: a path as it is, a bare name under /dev.
@@ -146,18 +148,22 @@ QByteArray SerialLine::read(qint64 count, int timeoutMs)
 bool SerialLine::discardInput(int quietMs, int limitMs)
 {
     const QDeadlineTimer limit(limitMs);
+    QDeadlineTimer quiet(quietMs);
     for (;;) {
-        m_bytesHeard += m_port.readAll().size();
+        const qint64 dropped = m_port.readAll().size();
         checkPort();
         throwIfCancelled();
-        const int wait = qMin(quietMs, SliceMs);
-        if (limit.remainingTime() < wait)
+        m_bytesHeard += dropped;
+        if (dropped > 0)
+            quiet.setRemainingTime(quietMs);
+        else if (quiet.hasExpired())
+            return true;
+        if (limit.hasExpired())
             return false;
-        if (!m_port.waitForReadyRead(wait)) {
+        const qint64 wait
+                = std::min({ quiet.remainingTime(), limit.remainingTime(), qint64(SliceMs) });
+        if (!m_port.waitForReadyRead(static_cast<int>(wait)))
             checkPort();
-            if (wait == quietMs)
-                return true;
-        }
     }
 }
 

@@ -159,7 +159,7 @@ void TestSerialLine::cancelEndsEveryWait_data()
     QTest::addColumn<Wait>("wait");
     QTest::newRow("dropping what a GPS receiver sends")
             << Device { BabblingPort::Nmea }
-            << Wait([](SerialLine &line) { line.discardInput(1, 10000); });
+            << Wait([](SerialLine &line) { line.discardInput(20, 10000); });
     QTest::newRow("reading from a mute board")
             << Device { {}, true } << Wait([](SerialLine &line) { line.read(4, 10000); });
     QTest::newRow("waiting for the first byte from a mute board")
