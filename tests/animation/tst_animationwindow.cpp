@@ -1,4 +1,4 @@
-#include "app/picturebox.h"
+#include "controls/picturebox.h"
 #include "display/lamplayer.h"
 #include "display/ledlamp.h"
 #include "model/playschedule.h"
@@ -77,7 +77,7 @@ private:
     void exportLongFigure(const QString &path, const std::function<void(QProgressDialog *)> &tick);
 
     FormFixture window;
-    TForm1 *form = nullptr;
+    DesignerView *form = nullptr;
 };
 
 void TestAnimationWindow::init()

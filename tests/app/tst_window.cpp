@@ -1,8 +1,8 @@
-#include "app/picturebox.h"
-#include "app/speedbutton.h"
-#include "app/tree.h"
-#include "app/updown.h"
+#include "controls/picturebox.h"
+#include "controls/speedbutton.h"
+#include "controls/updown.h"
 #include "display/lamplayer.h"
+#include "tests/support/designerview.h"
 #include "tests/support/formfixture.h"
 #include "tests/support/lampgeometry.h"
 
@@ -31,7 +31,7 @@ private slots:
 
 private:
     FormFixture window;
-    TForm1 *form = nullptr;
+    DesignerView *form = nullptr;
 };
 
 void TestWindow::init()

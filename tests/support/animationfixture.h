@@ -1,7 +1,7 @@
 #pragma once
 
 #include "animation/animationexport.h"
-#include "app/mappedbitmap.h"
+#include "controls/mappedbitmap.h"
 #include "model/figurestate.h"
 #include "tests/support/decodedanimation.h"
 
