@@ -83,8 +83,9 @@ void FigureDocument::restore(const Texts &texts, const FigureState &figure)
 }
 
 // Everything is stored before any signal goes out, so a view that sets its field from a signal
-// and hands the same text back finds nothing to change.
-void FigureDocument::setAll(const Texts &texts, const FigureState &figure)
+// and hands the same text back finds nothing to change. Taken by value: a caller may pass the
+// document's own texts.
+void FigureDocument::setAll(Texts texts, FigureState figure)
 {
     const Texts before = std::exchange(m_texts, texts);
     const bool figureChanged = std::exchange(m_figure, figure) != figure;

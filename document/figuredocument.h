@@ -80,7 +80,7 @@ signals:
     void stepEnded();
 
 private:
-    void setAll(const Texts &texts, const FigureState &figure);
+    void setAll(Texts texts, FigureState figure);
     static Texts textsOf(const NamedFigure &figure);
 
     FigureState m_figure;

@@ -180,7 +180,7 @@ void TestAnimationWindow::pressCtrlE(const std::function<void(QFileDialog *)> &a
         answer(dialog);
     });
     poll.start(10);
-    QTest::keyClick(form, Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(form->window(), Qt::Key_E, Qt::ControlModifier);
     QVERIFY2(answered, "no file dialog");
 }
 
@@ -310,9 +310,9 @@ void TestAnimationWindow::longExportShowsProgressAndTheWindowAnswers()
                     [&](int value) { values << value; });
             paintsBefore = paints.count;
             // Reset_Fig and another export, as a user might press them: neither may act.
-            QTimer::singleShot(0, form, [this] {
+            QTimer::singleShot(0, form->window(), [this] {
                 QTest::mouseClick(form->Button1, Qt::LeftButton);
-                QTest::keyClick(form, Qt::Key_E, Qt::ControlModifier);
+                QTest::keyClick(form->window(), Qt::Key_E, Qt::ControlModifier);
             });
             sinceTick.start();
             return;
@@ -384,7 +384,7 @@ void TestAnimationWindow::cancelledExportLeavesTheOlderFile()
         cancelledAt = progress->value();
         hidden = !progress->isVisible();
         if (escape)
-            QTest::keyClick(form, Qt::Key_Escape);
+            QTest::keyClick(form->window(), Qt::Key_Escape);
         else
             QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
     });

@@ -83,7 +83,7 @@ void TestPlayback::playsTheOrderAndEndsLit()
 void TestPlayback::inputDuringPlaybackChangesNothing()
 {
     int shortcuts = 0;
-    auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), form);
+    auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), form->window());
     connect(shortcut, &QShortcut::activated, this, [&] { ++shortcuts; });
 
     enterFigure(1, 300, { "5", "7" });

@@ -109,7 +109,7 @@ void typeInto(QLineEdit *field, const QString &text)
 // Keys pressed where the focus is, as the user presses them.
 void press(DesignerView &form, QKeyCombination keys)
 {
-    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &form;
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : form.window();
     QTest::keyClick(target, keys.key(), keys.keyboardModifiers());
 }
 

@@ -121,6 +121,7 @@ public:
     QWidget *viewport() const { return m_area->viewport(); }
     QWidget *widget() const { return m_area->widget(); }
     QScrollBar *horizontalScrollBar() const { return m_area->horizontalScrollBar(); }
+    QScrollBar *verticalScrollBar() const { return m_area->verticalScrollBar(); }
     qreal devicePixelRatioF() const { return m_area->devicePixelRatioF(); }
     QString windowTitle() const { return m_area->windowTitle(); }
     void resize(int width, int height) const { m_area->resize(width, height); }
