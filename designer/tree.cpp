@@ -3,6 +3,7 @@
 #include "controls/eagerbutton.h"
 #include "controls/picturebox.h"
 #include "controls/picturemenu.h"
+#include "designer/designerwindow.h"
 #include "designer/fieldbinding.h"
 #include "designer/ledtogglebuttons.h"
 #include "display/figureplayer.h"
@@ -35,6 +36,11 @@ constexpr QPoint WindowPosition(422, 250);
 constexpr QSize ScrolledSize(632, 472);
 
 } // namespace
+
+std::unique_ptr<QWidget> newDesignerWindow()
+{
+    return std::make_unique<TForm1>();
+}
 
 TForm1::TForm1(QWidget *parent)
     : QScrollArea(parent)
