@@ -117,7 +117,7 @@ void TestAnimationWindow::frameIsTheWindowAtThatMoment()
     QFETCH(QString, suffix);
     QFETCH(int, frame);
 
-    const FigureState figure = figureOf({ 0, 5, 1, 2, 3, 4, 7, 6 }, 2, 100);
+    const FigureState figure = figureOf(2, { 0, 5, 1, 2, 3, 4, 7, 6 }, 100);
     const ExportedAnimation exported = exportAndDecode(figure, suffix);
     QVERIFY2(exported.error.isEmpty(), qPrintable(exported.error));
     QCOMPARE(exported.decoded.frames.size(), 32);
