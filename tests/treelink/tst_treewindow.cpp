@@ -1,9 +1,9 @@
-#include "app/treeconnection.h"
 #include "display/lamplayer.h"
 #include "simboard.h"
 #include "tests/support/formfixture.h"
 #include "tests/treelink/boardschedule.h"
 #include "treelink/treelink.h"
+#include "treeui/treeconnection.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -62,13 +62,13 @@ void TestTreeWindow::cleanupTestCase()
 void TestTreeWindow::pressWriteShortcut()
 {
     m_window.form()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.form()));
+    QVERIFY(QTest::qWaitForWindowActive(m_window.form()->window()));
     QTest::keyClick(m_window.form()->Edit1, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
 }
 
 void TestTreeWindow::setFigure(int frames, int delayMs)
 {
-    TForm1 *form = m_window.form();
+    DesignerView *form = m_window.form();
     form->Edit1->setText(QString::number(frames));
     form->Edit2->setText(QString::number(delayMs));
     QLineEdit *const order[] = { form->BL1, form->BL2, form->BL3, form->BL4,
@@ -142,7 +142,7 @@ void TestTreeWindow::escapeStopsTheTreeToo()
     setFigure(20, 50);
     QTest::mouseClick(m_window.form()->Test, Qt::LeftButton);
     QTest::qWait(300);
-    QTest::keyClick(m_window.form(), Qt::Key_Escape);
+    QTest::keyClick(m_window.form()->window(), Qt::Key_Escape);
     QVERIFY(!m_window.form()->isPlaying());
     QTest::qWait(50); // the stop on its way
     const std::uint64_t stopped = m_board->cycle();

@@ -1,7 +1,6 @@
-#include "app/errorbox.h"
-#include "app/treeconnection.h"
 #include "display/lamplayer.h"
 #include "firmware/frame.h"
+#include "messages/errorbox.h"
 #include "simboard.h"
 #include "tests/support/formfixture.h"
 #include "tests/support/namedfigures.h"
@@ -9,6 +8,7 @@
 #include "tests/treelink/boardschedule.h"
 #include "treelink/treelink.h"
 #include "treelink/treesession.h"
+#include "treeui/treeconnection.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -119,7 +119,7 @@ void TestTreeWindowState::checkDisconnected(const QString &lastResult)
 
 void TestTreeWindowState::setFigure(int frames, int delayMs)
 {
-    TForm1 *form = m_window.form();
+    DesignerView *form = m_window.form();
     form->Edit1->setText(QString::number(frames));
     form->Edit2->setText(QString::number(delayMs));
     const std::array<QLineEdit *, 8> order = blinkOrderFields(*form);
