@@ -12,7 +12,9 @@
 // a random flood and a false bootloader that answers every byte "in sync";
 // gui_max_block_ms: the longest a 1 ms timer of the GUI thread came late while a window's link
 // connects (writing the player), writes, disconnects in the middle of a write, is destroyed in
-// the middle of one, and connects to the babbling ports and is cancelled.
+// the middle of one, and connects to the babbling ports and is cancelled;
+// gui_idle_max_block_ms: the same timer on an idle event loop, as long: the machine's own floor
+// (on a loaded machine the scheduler alone holds a thread up for tens of milliseconds).
 
 #include "board/protocol.h"
 #include "simboard.h"
@@ -137,7 +139,9 @@ int main(int argc, char *argv[])
         // The window's link, with the GUI thread's event loop running throughout.
         session.reset();
         const QString port = QString::fromStdString(board.portName());
-        StallMeter stalls;
+        QElapsedTimer linkPhase;
+        linkPhase.start();
+        auto stalls = std::make_unique<StallMeter>();
         auto link = std::make_unique<TreeLink>();
         QObject::connect(link.get(), &TreeLink::failed, [](std::exception_ptr error) {
             try {
@@ -184,9 +188,13 @@ int main(int argc, char *argv[])
             if (!waitFor(&babblingLink, &TreeLink::cancelled, 30000))
                 fail("a connect was not cancelled");
         }
-        const double guiMaxBlockMs = stalls.worstMs();
+        const double guiMaxBlockMs = stalls->worstMs();
         if (!TreeLink::waitForClosedSessions(10000))
             fail("a session did not close");
+        stalls = std::make_unique<StallMeter>();
+        runEventsFor(static_cast<int>(linkPhase.elapsed()));
+        const double guiIdleMaxBlockMs = stalls->worstMs();
+        stalls.reset();
 
         // A stored show of typical figures, 60 s from a power cycle.
         const std::vector<FigureState> show {
@@ -212,11 +220,11 @@ int main(int argc, char *argv[])
 
         std::printf("tree-link: flash_ms=%lld store_ms=%lld live_first_edge_ms=%.2f edges=%zu "
                     "max_dev_us=%.2f drift_us=%.2f figures_max=%d babble_refused_ms=%lld "
-                    "gui_max_block_ms=%.1f\n",
+                    "gui_max_block_ms=%.1f gui_idle_max_block_ms=%.1f\n",
                     static_cast<long long>(flashMs), static_cast<long long>(storeMs), worstLiveMs,
                     timing.edges, std::llabs(timing.maxDeviationCycles) / 16.0,
                     std::llabs(timing.driftCycles) / 16.0, figuresMax,
-                    static_cast<long long>(babbleRefusedMs), guiMaxBlockMs);
+                    static_cast<long long>(babbleRefusedMs), guiMaxBlockMs, guiIdleMaxBlockMs);
     } catch (const std::exception &error) {
         fail(error.what());
     }
