@@ -3,7 +3,7 @@
 // request, how the stored show keeps time after a power cycle, how soon a port where
 // something else talks is refused, and how long the link ever holds up the GUI thread.
 //   tree-link: flash_ms= store_ms= live_first_edge_ms= edges= max_dev_us= drift_us= figures_max=
-//              babble_refused_ms= gui_max_block_ms=
+//              babble_refused_ms= gui_max_block_ms= gui_max_gap_ms= gui_idle_max_block_ms=
 // flash_ms: open the port (resetting the board) to the player's hello, the player written;
 // store_ms: the largest show (figures_max figures of the largest numbers) sent and confirmed;
 // live_first_edge_ms: the worst of ten live plays, from the request to the board's first edge;
@@ -12,9 +12,11 @@
 // a random flood and a false bootloader that answers every byte "in sync";
 // gui_max_block_ms: the longest a 1 ms timer of the GUI thread came late while a window's link
 // connects (writing the player), writes, disconnects in the middle of a write, is destroyed in
-// the middle of one, and connects to the babbling ports and is cancelled;
-// gui_idle_max_block_ms: the same timer on an idle event loop, as long: the machine's own floor
-// (on a loaded machine the scheduler alone holds a thread up for tens of milliseconds).
+// the middle of one, and connects to the babbling ports and is cancelled, leaving out the
+// time the thread waited for a CPU (the kernel's run-queue wait, /proc/thread-self/schedstat):
+// on a loaded machine the scheduler alone holds a thread up for a hundred milliseconds, which
+// gui_max_gap_ms, the same without leaving anything out, includes;
+// gui_idle_max_block_ms: gui_max_block_ms of an idle event loop, as long: the measure's floor.
 
 #include "board/protocol.h"
 #include "simboard.h"
@@ -30,6 +32,9 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -43,29 +48,59 @@ namespace {
 
 const auto NoProgress = [](int, int, const QString &) {};
 
-// How late a 1 ms timer of this thread comes at worst: the longest the event loop was held up.
+// How late a 1 ms timer of this thread comes at worst: the longest the event loop was held
+// up, in all, and leaving out the time the thread was ready but waited for a CPU.
 class StallMeter
 {
 public:
     StallMeter()
+        : m_schedstat(::open("/proc/thread-self/schedstat", O_RDONLY))
     {
         m_timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             const qint64 now = m_clock.nsecsElapsed();
-            m_worstNs = std::max(m_worstNs, now - m_lastNs - 1000000);
+            const qint64 waited = runQueueWaitNs();
+            const qint64 late = now - m_lastNs - 1000000;
+            m_worstGapNs = std::max(m_worstGapNs, late);
+            m_worstBlockNs = std::max(m_worstBlockNs, late - (waited - m_lastWaitedNs));
             m_lastNs = now;
+            m_lastWaitedNs = waited;
         });
         m_clock.start();
-        m_lastNs = 0;
+        m_lastWaitedNs = runQueueWaitNs();
         m_timer.start(1);
     }
-    double worstMs() const { return m_worstNs / 1e6; }
+    ~StallMeter()
+    {
+        if (m_schedstat >= 0)
+            ::close(m_schedstat);
+    }
+    StallMeter(const StallMeter &) = delete;
+    StallMeter &operator=(const StallMeter &) = delete;
+
+    double worstBlockMs() const { return m_worstBlockNs / 1e6; }
+    double worstGapMs() const { return m_worstGapNs / 1e6; }
 
 private:
+    // The second of the three numbers: nanoseconds spent waiting on a run queue.
+    qint64 runQueueWaitNs() const
+    {
+        char text[96] = {};
+        if (m_schedstat < 0 || ::pread(m_schedstat, text, sizeof text - 1, 0) <= 0)
+            return 0;
+        unsigned long long running = 0, waiting = 0;
+        if (std::sscanf(text, "%llu %llu", &running, &waiting) != 2)
+            return 0;
+        return static_cast<qint64>(waiting);
+    }
+
+    int m_schedstat;
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_lastNs = 0;
-    qint64 m_worstNs = 0;
+    qint64 m_lastWaitedNs = 0;
+    qint64 m_worstGapNs = 0;
+    qint64 m_worstBlockNs = 0;
 };
 
 // Runs the event loop until `signal` of `sender` comes, `timeoutMs` at most; false without it.
@@ -188,12 +223,13 @@ int main(int argc, char *argv[])
             if (!waitFor(&babblingLink, &TreeLink::cancelled, 30000))
                 fail("a connect was not cancelled");
         }
-        const double guiMaxBlockMs = stalls->worstMs();
+        const double guiMaxBlockMs = stalls->worstBlockMs();
+        const double guiMaxGapMs = stalls->worstGapMs();
         if (!TreeLink::waitForClosedSessions(10000))
             fail("a session did not close");
         stalls = std::make_unique<StallMeter>();
         runEventsFor(static_cast<int>(linkPhase.elapsed()));
-        const double guiIdleMaxBlockMs = stalls->worstMs();
+        const double guiIdleMaxBlockMs = stalls->worstBlockMs();
         stalls.reset();
 
         // A stored show of typical figures, 60 s from a power cycle.
@@ -220,11 +256,12 @@ int main(int argc, char *argv[])
 
         std::printf("tree-link: flash_ms=%lld store_ms=%lld live_first_edge_ms=%.2f edges=%zu "
                     "max_dev_us=%.2f drift_us=%.2f figures_max=%d babble_refused_ms=%lld "
-                    "gui_max_block_ms=%.1f gui_idle_max_block_ms=%.1f\n",
+                    "gui_max_block_ms=%.1f gui_max_gap_ms=%.1f gui_idle_max_block_ms=%.1f\n",
                     static_cast<long long>(flashMs), static_cast<long long>(storeMs), worstLiveMs,
                     timing.edges, std::llabs(timing.maxDeviationCycles) / 16.0,
                     std::llabs(timing.driftCycles) / 16.0, figuresMax,
-                    static_cast<long long>(babbleRefusedMs), guiMaxBlockMs, guiIdleMaxBlockMs);
+                    static_cast<long long>(babbleRefusedMs), guiMaxBlockMs, guiMaxGapMs,
+                    guiIdleMaxBlockMs);
     } catch (const std::exception &error) {
         fail(error.what());
     }
