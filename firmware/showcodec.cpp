@@ -114,6 +114,16 @@ void checkWiring(const TreeWiring &wiring)
     }
 }
 
+int lowestTreePin()
+{
+    return TREE_PIN_MIN;
+}
+
+int highestTreePin()
+{
+    return TREE_PIN_MAX;
+}
+
 std::vector<std::uint8_t> encodeShow(const std::vector<FigureState> &figures,
                                      const TreeWiring &wiring, std::size_t capacity)
 {

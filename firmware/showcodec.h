@@ -41,6 +41,10 @@ bool playsOnTree(const FigureState &figure);
 // Throws ShowError naming the LED and the pin when a pin is outside 2..19 or used twice.
 void checkWiring(const TreeWiring &wiring);
 
+// The lowest and the highest Arduino pin that checkWiring lets an LED be wired to.
+int lowestTreePin();
+int highestTreePin();
+
 // The image of the list and the wiring. Throws ShowError when the wiring is wrong, or when the
 // image is longer than `capacity` (the stored show's, or a live list's), with both sizes.
 std::vector<std::uint8_t> encodeShow(const std::vector<FigureState> &figures,

@@ -1,6 +1,5 @@
 #include "treeui/treewiringdialog.h"
 
-#include "board/protocol.h"
 #include "messages/usermessage.h"
 
 #include <QComboBox>
@@ -23,7 +22,7 @@ std::optional<TreeWiring> askTreeWiring(QWidget *parent, const TreeWiring &wirin
     for (int led = 0; led < 8; ++led) {
         pins[led] = new QSpinBox(&dialog);
         pins[led]->setObjectName(QStringLiteral("pin%1").arg(led));
-        pins[led]->setRange(TREE_PIN_MIN, TREE_PIN_MAX);
+        pins[led]->setRange(lowestTreePin(), highestTreePin());
         pins[led]->setPrefix(QStringLiteral("D"));
         pins[led]->setValue(wiring.pins[led]);
         layout->addRow(QCoreApplication::translate("TreeWiringDialog", "LED %1:").arg(led),
