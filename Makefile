@@ -26,7 +26,7 @@ PACKAGES      := cmake ninja-build g++ make pkg-config qt6-base-dev qt6-qpa-plug
                  gcc-avr avr-libc binutils-avr qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
 PACKAGE_TOOLS := dpkg-dev file
 TEST_PACKAGES := lld xvfb xauth xdotool xclip libxcb1-dev pkg-config clang-format \
-                 $(PACKAGE_TOOLS) desktop-file-utils appstream lintian \
+                 $(PACKAGE_TOOLS) desktop-file-utils appstream lintian at-spi2-core python3-pyatspi dbus-daemon \
                  libsimavr-dev libelf-dev arduino-core-avr arduino-builder clang-14 libfuzzer-14-dev avrdude
 
 # The animation benchmark's reference (how a user makes such a GIF by hand), and the X client
