@@ -34,7 +34,8 @@ int stepOf(int field)
 
 } // namespace
 
-void Accessibility::apply(const FormControls &controls, QAbstractScrollArea &window)
+void Accessibility::apply(const FormControls &controls, const LedPreview &preview,
+                          QAbstractScrollArea &window)
 {
     QWidget *client = controls.Tree->parentWidget();
     window.setAccessibleDescription(tr("Designs a figure for the tree's %1 LEDs. F10 opens the "
@@ -51,6 +52,11 @@ void Accessibility::apply(const FormControls &controls, QAbstractScrollArea &win
         SpeedButton *toggle = controls.toggles[std::size_t(led)];
         toggle->setAccessibleName(tr("LED %1 toggle").arg(led));
         toggle->setShortcut(toggleKey(led));
+        // A click and undo alike write the preview and then the glyph, so the glyph's change
+        // is when the state is known.
+        QObject::connect(toggle, &SpeedButton::glyphChanged, toggle,
+                         [toggle, &preview, led] { describeToggle(toggle, preview, led); });
+        describeToggle(toggle, preview, led);
     }
 
     // Test's description is its tooltip: how long the figure plays.
@@ -119,6 +125,14 @@ void Accessibility::nameSpinners(const FormControls &controls)
         spinner->upArrow()->setAccessibleName(increase);
         spinner->downArrow()->setAccessibleName(decrease);
     }
+}
+
+void Accessibility::describeToggle(SpeedButton *toggle, const LedPreview &preview, int led)
+{
+    if (toggle->glyph().isNull())
+        toggle->setAccessibleDescription(tr("Not shown yet"));
+    else
+        toggle->setAccessibleDescription(preview.dark[std::size_t(led)] ? tr("Dark") : tr("Lit"));
 }
 
 // The memos that label the fields and the columns, and the area inside each.

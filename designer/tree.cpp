@@ -64,6 +64,7 @@ TForm1::TForm1(QWidget *parent)
     for (int field = 0; field < FigureDocument::FieldCount; ++field)
         new FieldBinding(m_controls.fields[std::size_t(field)], *m_document, field);
     m_toggles = new LedToggleButtons(m_controls.toggles, *m_controls.PaintBox1, *m_document, this);
+    Accessibility::apply(m_controls, *m_toggles->preview(), *this);
 
     m_player = new FigurePlayer(*m_controls.PaintBox1, this);
     m_inputGuard = new PlaybackInputGuard(

@@ -2,6 +2,189 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>Accessibility</name>
+    <message>
+        <source>Designs a figure for the tree&apos;s %1 LEDs. F10 opens the picture&apos;s menu.</source>
+        <translation>Conçoit une figure pour les %1 LED du sapin. F10 ouvre le menu de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Visible part of the window</source>
+        <translation>Partie visible de la fenêtre</translation>
+    </message>
+    <message>
+        <source>Figure designer</source>
+        <translation>Conception de la figure</translation>
+    </message>
+    <message>
+        <source>LED %1 toggle</source>
+        <translation>Bascule de la LED %1</translation>
+    </message>
+    <message>
+        <source>Play the figure (Test)</source>
+        <translation>Jouer la figure (Test)</translation>
+    </message>
+    <message>
+        <source>Save the figure (Save)</source>
+        <translation>Enregistrer la figure (Save)</translation>
+    </message>
+    <message>
+        <source>Writes the figure&apos;s line into the figure name followed by .txt</source>
+        <translation>Écrit la ligne de la figure dans le nom de la figure suivi de .txt</translation>
+    </message>
+    <message>
+        <source>Empty the figure (Reset_Fig)</source>
+        <translation>Vider la figure (Reset_Fig)</translation>
+    </message>
+    <message>
+        <source>Puts %1 in every field</source>
+        <translation>Met %1 dans chaque champ</translation>
+    </message>
+    <message>
+        <source>Lamps</source>
+        <translation>Lampes</translation>
+    </message>
+    <message>
+        <source>The lamps drawn over the tree picture, which tells which show</source>
+        <translation>Les lampes dessinées sur l&apos;image du sapin, dont la description dit lesquelles se voient</translation>
+    </message>
+    <message>
+        <source>Tree picture</source>
+        <translation>Image du sapin</translation>
+    </message>
+    <message>
+        <source>Frame count (NB_Trame)</source>
+        <translation>Nombre de trames (NB_Trame)</translation>
+    </message>
+    <message>
+        <source>How many times the figure plays</source>
+        <translation>Combien de fois la figure se joue</translation>
+    </message>
+    <message>
+        <source>Delay in ms (MilliSec)</source>
+        <translation>Délai en ms (MilliSec)</translation>
+    </message>
+    <message>
+        <source>How long each LED of the order stays dark and then lit, in milliseconds</source>
+        <translation>Combien de temps chaque LED de l&apos;ordre reste éteinte puis allumée, en millisecondes</translation>
+    </message>
+    <message>
+        <source>Figure name</source>
+        <translation>Nom de la figure</translation>
+    </message>
+    <message>
+        <source>Save writes the figure into this name followed by .txt</source>
+        <translation>Save écrit la figure dans ce nom suivi de .txt</translation>
+    </message>
+    <message>
+        <source>Blink order, step %1</source>
+        <translation>Ordre de clignotement, pas %1</translation>
+    </message>
+    <message>
+        <source>The LED (0 to %1) shown at this step; any other number leaves the step empty</source>
+        <translation>La LED (0 à %1) montrée à ce pas ; tout autre nombre laisse le pas vide</translation>
+    </message>
+    <message>
+        <source>Frame count arrows</source>
+        <translation>Flèches du nombre de trames</translation>
+    </message>
+    <message>
+        <source>Increase frame count</source>
+        <translation>Augmenter le nombre de trames</translation>
+    </message>
+    <message>
+        <source>Decrease frame count</source>
+        <translation>Diminuer le nombre de trames</translation>
+    </message>
+    <message>
+        <source>Delay arrows</source>
+        <translation>Flèches du délai</translation>
+    </message>
+    <message>
+        <source>Increase delay</source>
+        <translation>Augmenter le délai</translation>
+    </message>
+    <message>
+        <source>Decrease delay</source>
+        <translation>Diminuer le délai</translation>
+    </message>
+    <message>
+        <source>Blink order arrows, step %1</source>
+        <translation>Flèches de l&apos;ordre de clignotement, pas %1</translation>
+    </message>
+    <message>
+        <source>Increase blink order, step %1</source>
+        <translation>Augmenter l&apos;ordre de clignotement, pas %1</translation>
+    </message>
+    <message>
+        <source>Decrease blink order, step %1</source>
+        <translation>Diminuer l&apos;ordre de clignotement, pas %1</translation>
+    </message>
+    <message>
+        <source>The Up and Down keys in the field do the same</source>
+        <translation>Les touches Haut et Bas dans le champ font de même</translation>
+    </message>
+    <message>
+        <source>Not shown yet</source>
+        <translation>Pas encore montrée</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Éteinte</translation>
+    </message>
+    <message>
+        <source>Lit</source>
+        <translation>Allumée</translation>
+    </message>
+    <message>
+        <source>Frame count label (NB_Trame)</source>
+        <translation>Étiquette du nombre de trames (NB_Trame)</translation>
+    </message>
+    <message>
+        <source>Delay label (MilliSec)</source>
+        <translation>Étiquette du délai (MilliSec)</translation>
+    </message>
+    <message>
+        <source>Figure name label (Figure Name)</source>
+        <translation>Étiquette du nom de la figure (Figure Name)</translation>
+    </message>
+    <message>
+        <source>LED toggles label (Toogle LED)</source>
+        <translation>Étiquette des bascules des LED (Toogle LED)</translation>
+    </message>
+    <message>
+        <source>Blink order label (Blink Order)</source>
+        <translation>Étiquette de l&apos;ordre de clignotement (Blink Order)</translation>
+    </message>
+    <message>
+        <source>LED %1</source>
+        <translation>LED %1</translation>
+    </message>
+    <message>
+        <source>A fir tree with %1 LEDs.</source>
+        <translation>Un sapin avec %1 LED.</translation>
+    </message>
+    <message>
+        <source>Lit: %1.</source>
+        <translation>Allumées : %1.</translation>
+    </message>
+    <message>
+        <source>Dark: %1.</source>
+        <translation>Éteintes : %1.</translation>
+    </message>
+    <message>
+        <source>No lamp is drawn on it.</source>
+        <translation>Aucune lampe n&apos;y est dessinée.</translation>
+    </message>
+    <message>
+        <source>Playback: %1.</source>
+        <translation>Lecture : %1.</translation>
+    </message>
+    <message>
+        <source>%1 or a click draws a line across it, wipes the lamps and sets the frame count and the delay to 0.</source>
+        <translation>%1 ou un clic trace une ligne sur l&apos;image, efface les lampes et met à 0 le nombre de trames et le délai.</translation>
+    </message>
+</context>
+<context>
     <name>AnimationFileDialog</name>
     <message>
         <source>GIF animation</source>

@@ -1,6 +1,7 @@
 #include "animation/animationexport.h"
 #include "controls/mappedbitmap.h"
 #include "controls/speedbutton.h"
+#include "controls/updown.h"
 #include "figurefile/figurereader.h"
 #include "figurefile/figureselection.h"
 #include "firmware/showcodec.h"
@@ -11,12 +12,14 @@
 #include "tests/support/designerview.h"
 #include "tests/support/formfixture.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <functional>
 
@@ -53,6 +56,9 @@ private slots:
     void libraryMessagesAreFrench_data();
     void libraryMessagesAreFrench();
     void errorBoxIsFrench();
+    void controlsAreNamedInFrench_data();
+    void controlsAreNamedInFrench();
+    void toggleStateAndPictureAreToldInFrench();
 
 private:
     FormFixture window;
@@ -217,6 +223,70 @@ void TestTranslations::errorBoxIsFrench()
     form->openFigureFile(missing);
     QCOMPARE(window.boxes(), QStringList { "Impossible de lire " + missing
                                            + " : Aucun fichier ou dossier de ce nom." });
+}
+
+void TestTranslations::controlsAreNamedInFrench_data()
+{
+    QTest::addColumn<QString>("control"); // its object name, and for a spinner which arrow
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("frame count") << "Edit1"
+                                 << "Nombre de trames (NB_Trame)";
+    QTest::newRow("delay") << "Edit2"
+                           << "Délai en ms (MilliSec)";
+    QTest::newRow("third step") << "BL3"
+                                << "Ordre de clignotement, pas 3";
+    QTest::newRow("figure name") << "Nom"
+                                 << "Nom de la figure";
+    QTest::newRow("frame count down") << "UpDown1 down"
+                                      << "Diminuer le nombre de trames";
+    QTest::newRow("third step up") << "UpDown5 up"
+                                   << "Augmenter l'ordre de clignotement, pas 3";
+    QTest::newRow("frame count's label") << "NB_Trames"
+                                         << "Étiquette du nombre de trames (NB_Trame)";
+    QTest::newRow("toggle L3") << "SpeedButton4"
+                               << "Bascule de la LED 3";
+    QTest::newRow("Reset_Fig") << "Button1"
+                               << "Vider la figure (Reset_Fig)";
+    QTest::newRow("picture") << "Tree"
+                             << "Image du sapin";
+}
+
+void TestTranslations::controlsAreNamedInFrench()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+
+    const QStringList parts = control.split(' ');
+    QObject *object = form->findChild<QWidget *>(parts[0]);
+    QVERIFY(object);
+    if (parts.size() > 1) {
+        auto *spinner = qobject_cast<UpDown *>(object);
+        object = parts[1] == "up" ? spinner->upArrow() : spinner->downArrow();
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name), name);
+}
+
+void TestTranslations::toggleStateAndPictureAreToldInFrench()
+{
+    const auto descriptionOf = [](QObject *object) {
+        return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Description);
+    };
+    QStringList said { descriptionOf(form->SpeedButton4) };
+    QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+    said << descriptionOf(form->SpeedButton4);
+    QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+    said << descriptionOf(form->SpeedButton4);
+    QCOMPARE(said, (QStringList { "Pas encore montrée", "Éteinte", "Allumée" }));
+
+    QTest::mouseClick(form->SpeedButton6, Qt::LeftButton);
+    // The key in the words of Qt's own French.
+    const QString key
+            = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P).toString(QKeySequence::NativeText);
+    QCOMPARE(descriptionOf(form->Tree),
+             "Un sapin avec 8 LED. Allumées : LED 3. Éteintes : LED 5. " + key
+                     + " ou un clic trace une ligne sur l'image, efface les lampes et met à 0 "
+                       "le nombre de trames et le délai.");
 }
 
 QTEST_MAIN(TestTranslations)
