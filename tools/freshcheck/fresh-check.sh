@@ -23,7 +23,9 @@ if [ "${1:-}" = --inside ]; then
     cleanup() {
         umount -R "$root/dev" "$root/sys" "$root/proc" 2>/dev/null || true
     }
-    trap cleanup EXIT INT TERM
+    trap cleanup EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
     mount -t proc proc "$root/proc"
     mount --rbind /sys "$root/sys"
     mount --make-rslave "$root/sys"
