@@ -35,11 +35,21 @@ int runMode(const CommandLine &commandLine)
 
 } // namespace
 
+int reportingFailures(const std::function<int()> &run) noexcept
+{
+    try {
+        return run();
+    } catch (...) {
+        StderrReporter::reportCurrentException();
+        return EXIT_FAILURE;
+    }
+}
+
 int runWithoutWindow(int argc, char *argv[], const QStringList &arguments)
 {
     // Outside the guard, so that a failure is still told in the user's language.
     std::optional<QCoreApplication> application;
-    try {
+    return reportingFailures([&] {
         application.emplace(argc, argv);
         Translations::install();
         CommandLine commandLine;
@@ -50,8 +60,5 @@ int runWithoutWindow(int argc, char *argv[], const QStringList &arguments)
         if (commandLine.mode() == CommandLine::Mode::HelpOrVersion)
             commandLine.showHelpOrVersion();
         return runMode(commandLine);
-    } catch (...) {
-        StderrReporter::reportCurrentException();
-        return EXIT_FAILURE;
-    }
+    });
 }
