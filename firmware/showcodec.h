@@ -23,12 +23,12 @@ struct TreeWiring {
     friend bool operator==(const TreeWiring &, const TreeWiring &) = default;
 };
 
-// Why a list or a wiring cannot go onto the tree, in plain English: what() is shown as it is.
+// Why a list or a wiring cannot go onto the tree.
 class ShowError : public PinelumeError
 {
 public:
-    explicit ShowError(std::string text)
-        : PinelumeError(Kind::Export, std::move(text))
+    explicit ShowError(Message message)
+        : PinelumeError(Kind::Export, std::move(message))
     {
     }
 };

@@ -5,48 +5,51 @@
 #include "treelink/serialline.h"
 #include "treelink/treelinkerror.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 
 namespace {
 
-QString statusText(std::uint8_t status, std::uint8_t reason)
+std::string portOf(const SerialLine &line)
+{
+    return line.portName().toStdString();
+}
+
+Message statusText(std::uint8_t status, std::uint8_t reason)
 {
     switch (status) {
     case TREE_BAD_CRC:
-        return QCoreApplication::translate("TreeLink", "a frame arrived damaged (CRC)");
+        return Message::of<MessageId::FrameDamaged>();
     case TREE_TOO_LONG:
-        return QCoreApplication::translate("TreeLink", "a frame was too long");
+        return Message::of<MessageId::FrameTooLong>();
     case TREE_BAD_LENGTH:
-        return QCoreApplication::translate("TreeLink", "a frame had the wrong length");
+        return Message::of<MessageId::FrameWrongLength>();
     case TREE_UNKNOWN_TYPE:
-        return QCoreApplication::translate("TreeLink", "its player does not know the request");
+        return Message::of<MessageId::RequestUnknown>();
     case TREE_BAD_OFFSET:
-        return QCoreApplication::translate("TreeLink", "part of the show went missing on the way");
+        return Message::of<MessageId::ShowPartMissing>();
     case TREE_BUSY:
-        return QCoreApplication::translate("TreeLink", "it was still storing the last show");
+        return Message::of<MessageId::StillStoring>();
     case TREE_CUT_FRAME:
-        return QCoreApplication::translate("TreeLink", "a frame stopped before its end");
+        return Message::of<MessageId::FrameCut>();
     case TREE_BAD_SHOW:
         switch (reason) {
         case TREE_SHOW_NOT_BEGUN:
-            return QCoreApplication::translate("TreeLink", "the show's start went missing");
+            return Message::of<MessageId::ShowStartMissing>();
         case TREE_SHOW_TOO_BIG:
-            return QCoreApplication::translate("TreeLink", "the show is too large");
+            return Message::of<MessageId::ShowTooLargeForBoard>();
         case TREE_SHOW_INCOMPLETE:
-            return QCoreApplication::translate("TreeLink",
-                                               "part of the show went missing on the way");
+            return Message::of<MessageId::ShowPartMissing>();
         case TREE_SHOW_CRC:
-            return QCoreApplication::translate("TreeLink", "the show arrived damaged (CRC)");
+            return Message::of<MessageId::ShowDamaged>();
         case TREE_SHOW_WIRING:
-            return QCoreApplication::translate("TreeLink", "the wiring is not valid");
+            return Message::of<MessageId::WiringNotValid>();
         case TREE_SHOW_RECORD:
-            return QCoreApplication::translate("TreeLink", "a figure of the show is not valid");
+            return Message::of<MessageId::ShowFigureNotValid>();
         }
-        return QCoreApplication::translate("TreeLink", "the show is not valid");
+        return Message::of<MessageId::ShowNotValid>();
     }
-    return QCoreApplication::translate("TreeLink", "status %1").arg(status);
+    return Message::of<MessageId::StatusNumber>(int(status));
 }
 
 } // namespace
@@ -65,20 +68,14 @@ std::vector<std::uint8_t> PlayerChannel::request(std::uint8_t type,
         const TreeFrame &frame = parsed.frame;
         if (parsed.result == FrameResult::Complete && frame.type == TREE_HELLO_UNSOLICITED) {
             throw TreeLinkError(TreeLinkError::BoardGone,
-                                QCoreApplication::translate(
-                                        "TreeLink", "The board on %1 restarted in the middle "
-                                                    "(a loose cable or a weak supply?)")
-                                        .arg(m_line.portName()));
+                                Message::of<MessageId::BoardRestarted>(portOf(m_line)));
         }
         if (frame.type != TREE_REPLY(type) || frame.seq != seq)
             return false; // a late reply to an earlier request, or noise
         if (parsed.result != FrameResult::Complete
             || frame.payload.size() < TREE_STATUS_BLOCK_SIZE) {
             throw TreeLinkError(TreeLinkError::NoAnswer,
-                                QCoreApplication::translate("TreeLink",
-                                                            "The answer of the board on %1 arrived "
-                                                            "damaged")
-                                        .arg(m_line.portName()));
+                                Message::of<MessageId::AnswerDamaged>(portOf(m_line)));
         }
         if (frame.payload[0] != TREE_OK)
             refuse(type, frame.payload);
@@ -87,10 +84,7 @@ std::vector<std::uint8_t> PlayerChannel::request(std::uint8_t type,
     });
     if (!answered) {
         throw TreeLinkError(TreeLinkError::NoAnswer,
-                            QCoreApplication::translate(
-                                    "TreeLink", "No answer from the player on the board on %1 (it "
-                                                "stopped answering)")
-                                    .arg(m_line.portName()));
+                            Message::of<MessageId::PlayerStoppedAnswering>(portOf(m_line)));
     }
     return answer;
 }
@@ -119,16 +113,14 @@ void PlayerChannel::refuse(std::uint8_t type, const std::vector<std::uint8_t> &r
             = reply.size() > TREE_STATUS_BLOCK_SIZE ? reply[TREE_STATUS_BLOCK_SIZE] : 0;
     const bool show = type == TREE_SHOW_BEGIN || type == TREE_SHOW_CHUNK
                       || type == TREE_SHOW_COMMIT;
-    const QString what = show ? QCoreApplication::translate("TreeLink", "refused the show")
-                         : type == TREE_LIVE_PLAY
-                                 ? QCoreApplication::translate("TreeLink", "refused to play live")
-                                 : QCoreApplication::translate("TreeLink", "refused a request");
-    throw TreeLinkError(
-            TreeLinkError::Refused,
-            QCoreApplication::translate("TreeLink", "The board on %1 %2: %3%4")
-                    .arg(m_line.portName(), what, statusText(reply[0], reason),
-                         show ? QCoreApplication::translate("TreeLink", "; it keeps its old show")
-                              : QString()));
+    const Message what = show                     ? Message::of<MessageId::RefusedTheShow>()
+                         : type == TREE_LIVE_PLAY ? Message::of<MessageId::RefusedToPlayLive>()
+                                                  : Message::of<MessageId::RefusedARequest>();
+    throw TreeLinkError(TreeLinkError::Refused,
+                        Message::of<MessageId::BoardRefused>(
+                                portOf(m_line), what, statusText(reply[0], reason),
+                                show ? MessageArgument(Message::of<MessageId::KeepsItsOldShow>())
+                                     : MessageArgument("")));
 }
 
 std::optional<std::vector<std::uint8_t>> PlayerChannel::waitForHello(int timeoutMs)

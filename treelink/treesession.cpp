@@ -88,22 +88,13 @@ void TreeSession::start(const HexImage &player, const TreeProgress &progress)
                 throw;
             outcome = installer.installAtHalfSpeed(progress);
             if (outcome == PlayerInstaller::NoBootloader && m_line->bytesHeard() > 0) {
-                throw TreeLinkError(
-                        TreeLinkError::NoAnswer,
-                        QCoreApplication::translate("TreeLink",
-                                                    "The board on %1 answers, but garbled: its "
-                                                    "bootloader runs at another speed, or it is "
-                                                    "not an Arduino Uno or Nano")
-                                .arg(portName()));
+                throw TreeLinkError(TreeLinkError::NoAnswer, Message::of<MessageId::AnswersGarbled>(
+                                                                     portName().toStdString()));
             }
             if (outcome == PlayerInstaller::NoBootloader) {
                 throw TreeLinkError(
                         TreeLinkError::NoAnswer,
-                        QCoreApplication::translate("TreeLink",
-                                                    "No answer from the board on %1: wrong port, "
-                                                    "not an Arduino Uno or Nano, or a bootloader "
-                                                    "at another speed")
-                                .arg(portName()));
+                        Message::of<MessageId::NoAnswerFromBoard>(portName().toStdString()));
             }
         }
     }
@@ -116,14 +107,9 @@ void TreeSession::start(const HexImage &player, const TreeProgress &progress)
     if (m_hello.protocolVersion != TREE_PROTOCOL_VERSION
         || m_hello.playerVersion != TREE_PLAYER_VERSION) {
         throw TreeLinkError(TreeLinkError::NoAnswer,
-                            QCoreApplication::translate(
-                                    "TreeLink", "The board on %1 runs player %2 (protocol %3), not "
-                                                "this Pinelume's %4, and its bootloader did not "
-                                                "answer to update it: reconnect to try again")
-                                    .arg(portName())
-                                    .arg(m_hello.playerVersion)
-                                    .arg(m_hello.protocolVersion)
-                                    .arg(TREE_PLAYER_VERSION));
+                            Message::of<MessageId::OtherPlayer>(
+                                    portName().toStdString(), int(m_hello.playerVersion),
+                                    int(m_hello.protocolVersion), int(TREE_PLAYER_VERSION)));
     }
 }
 
@@ -137,9 +123,7 @@ TreeHello TreeSession::readHello(const std::vector<std::uint8_t> &block) const
     const std::optional<ShowInfo> info = readInfo(block, 3);
     if (!info) {
         throw TreeLinkError(TreeLinkError::NoAnswer,
-                            QCoreApplication::translate(
-                                    "TreeLink", "The board on %1 answered with a hello too short")
-                                    .arg(portName()));
+                            Message::of<MessageId::HelloTooShort>(portName().toStdString()));
     }
     TreeHello hello;
     hello.protocolVersion = block[0];
@@ -161,7 +145,7 @@ void TreeSession::storeShow(const std::vector<FigureState> &figures, const TreeW
     try {
         image = encodeShow(figures, wiring);
     } catch (const ShowError &error) {
-        throw TreeLinkError(TreeLinkError::ShowTooLarge, QString::fromStdString(error.what()));
+        throw TreeLinkError(TreeLinkError::ShowTooLarge, error.message());
     }
     const std::uint16_t crc = treeCrc16(image);
     std::vector<std::uint8_t> begin;
@@ -191,11 +175,9 @@ void TreeSession::storeShow(const std::vector<FigureState> &figures, const TreeW
                 = readInfo(m_channel->request(TREE_SHOW_INFO, {}, ReplyTimeoutMs), 0);
         if (!info || !info->stored || info->length != static_cast<int>(image.size())
             || info->crc != crc) {
-            throw TreeLinkError(TreeLinkError::VerificationFailed,
-                                QCoreApplication::translate(
-                                        "TreeLink", "Verification failed on %1: the board does not "
-                                                    "hold the show it was sent")
-                                        .arg(portName()));
+            throw TreeLinkError(
+                    TreeLinkError::VerificationFailed,
+                    Message::of<MessageId::ShowVerificationFailed>(portName().toStdString()));
         }
         m_hello.showStored = true;
         m_hello.showLength = info->length;
@@ -212,7 +194,7 @@ void TreeSession::playLive(const std::vector<FigureState> &figures, const TreeWi
     try {
         image = encodeShow(figures, wiring, TREE_LIVE_CAPACITY);
     } catch (const ShowError &error) {
-        throw TreeLinkError(TreeLinkError::ShowTooLarge, QString::fromStdString(error.what()));
+        throw TreeLinkError(TreeLinkError::ShowTooLarge, error.message());
     }
     m_channel->request(TREE_LIVE_PLAY, image, ReplyTimeoutMs);
 }
@@ -231,6 +213,6 @@ HexImage embeddedPlayer()
 {
     QFile file(QStringLiteral(":/board/player.hex"));
     if (!file.open(QIODevice::ReadOnly))
-        throw HexError("The player image is missing from this build of Pinelume");
+        throw HexError(Message::of<MessageId::PlayerImageMissing>());
     return readIntelHex(file.readAll().toStdString(), "player.hex");
 }

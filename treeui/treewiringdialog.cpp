@@ -1,6 +1,6 @@
 #include "treeui/treewiringdialog.h"
 
-#include "messages/usermessage.h"
+#include "messages/translatedmessage.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -57,7 +57,7 @@ std::optional<TreeWiring> askTreeWiring(QWidget *parent, const TreeWiring &wirin
             problem->clear();
             buttons->button(QDialogButtonBox::Ok)->setEnabled(true);
         } catch (const ShowError &error) {
-            problem->setText(UserMessage::translated(std::string_view(error.what())));
+            problem->setText(TranslatedMessage::of(error.message()));
             buttons->button(QDialogButtonBox::Ok)->setEnabled(false);
         }
     };
