@@ -46,7 +46,7 @@ void collectShown(QAccessibleInterface *node, const QString &path,
 } // namespace
 
 // What a screen reader is told of the window, asked of Qt's accessibility interfaces as the
-// AT-SPI bridge asks them (tests/e2e/tst_accessibility.py reads the real window over the bus),
+// AT-SPI bridge asks them (tests/e2e/tst_screenreader.py reads the real window over the bus),
 // and the keys that reach the controls which take no focus.
 class TestAccessibility : public QObject
 {

@@ -34,7 +34,7 @@ def fault(text):
 
 
 def wait_for(what, timeout=10.0):
-    """Polls what() until it returns something true; returns that, or None after timeout."""
+    """Polls what() until it returns something true; returns that, or what it last returned."""
     end = time.monotonic() + timeout
     while True:
         found = what()
@@ -104,7 +104,7 @@ def check_toggles(named, xdotool):
     subprocess.run([xdotool, "windowfocus", "--sync", window], check=True)
 
     def expect(toggle, state, after):
-        if wait_for(lambda: toggle.description == state, 5.0) is None:
+        if not wait_for(lambda: toggle.description == state, 5.0):
             fault(f"{toggle.name} says '{toggle.description}' after {after}, not '{state}'")
 
     for led in range(LED_COUNT):
@@ -149,7 +149,7 @@ def main(program, xdotool, launcher):
             import pyatspi
 
             environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-            pinelume = subprocess.Popen([program], cwd=folder, env=environment)
+            pinelume = subprocess.Popen([os.path.abspath(program)], cwd=folder, env=environment)
             processes.append(pinelume)
             application = wait_for(lambda: find_application(pyatspi), 20.0)
             if application is None:
