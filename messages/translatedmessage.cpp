@@ -33,7 +33,7 @@ namespace {
 // In one pass, so that an argument holding "%2" stays as it is.
 QString of(const Message &message)
 {
-    const QString pattern = QCoreApplication::translate("Message", englishOf(message.id()));
+    const QString pattern = QCoreApplication::translate("Message", englishOf(message.id()).data());
     const std::vector<MessageArgument> &arguments = message.arguments();
     QString text;
     for (qsizetype i = 0; i < pattern.size(); ++i) {

@@ -169,7 +169,7 @@ enum class MessageId {
 
 struct MessageText {
     MessageId id;
-    const char *english;
+    std::string_view english; // a string literal, so it ends in a NUL that data() reaches
 };
 
 // In the order of MessageId, which the build checks.
@@ -422,7 +422,7 @@ inline constexpr MessageText MessageTexts[] = {
 
 inline constexpr std::size_t MessageCount = std::size(MessageTexts);
 
-constexpr const char *englishOf(MessageId id)
+constexpr std::string_view englishOf(MessageId id)
 {
     return MessageTexts[std::size_t(id)].english;
 }
@@ -449,8 +449,7 @@ constexpr bool holdsPlaceholder(std::string_view pattern, int number)
     return false;
 }
 
-// Each row at its id's place, its placeholders %1..%n without a gap, and no English twice (the
-// .ts file would hold one French for both).
+// Each row at its id's place, and its placeholders %1..%n without a gap.
 constexpr bool isWellFormed()
 {
     for (std::size_t i = 0; i < MessageCount; ++i) {
@@ -461,10 +460,6 @@ constexpr bool isWellFormed()
             if (!holdsPlaceholder(english, number))
                 return false;
         }
-        for (std::size_t j = 0; j < i; ++j) {
-            if (english == MessageTexts[j].english)
-                return false;
-        }
     }
     return true;
 }
@@ -472,5 +467,4 @@ constexpr bool isWellFormed()
 } // namespace MessageTable
 
 static_assert(MessageTable::isWellFormed(),
-              "MessageTexts: a row out of MessageId's order, a gap in a row's %1..%n, or an "
-              "English written twice");
+              "MessageTexts: a row out of MessageId's order, or a gap in a row's %1..%n");

@@ -1,5 +1,6 @@
 #include "model/message.h"
 
+#include <QSet>
 #include <QTest>
 
 Q_DECLARE_METATYPE(Message)
@@ -13,6 +14,7 @@ class TestMessage : public QObject
 private slots:
     void english_data();
     void english();
+    void noEnglishIsWrittenTwice();
 };
 
 void TestMessage::english_data()
@@ -56,6 +58,18 @@ void TestMessage::english()
     QFETCH(Message, message);
     QFETCH(QString, english);
     QCOMPARE(QString::fromStdString(message.english()), english);
+}
+
+// Two ids with one English would share one French in the .ts file, whatever each needs.
+void TestMessage::noEnglishIsWrittenTwice()
+{
+    QSet<QByteArray> seen;
+    for (const MessageText &text : MessageTexts) {
+        const QByteArray english(text.english.data(), qsizetype(text.english.size()));
+        QVERIFY2(!seen.contains(english), english.constData());
+        seen.insert(english);
+    }
+    QCOMPARE(seen.size(), qsizetype(MessageCount));
 }
 
 QTEST_GUILESS_MAIN(TestMessage)

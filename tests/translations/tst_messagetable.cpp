@@ -72,7 +72,7 @@ void TestMessageTable::everyMessageHasItsFrench_data()
 {
     QTest::addColumn<int>("index");
     for (std::size_t i = 0; i < MessageCount; ++i)
-        QTest::newRow(MessageTexts[i].english) << int(i);
+        QTest::newRow(MessageTexts[i].english.data()) << int(i);
 }
 
 void TestMessageTable::everyMessageHasItsFrench()
