@@ -60,7 +60,6 @@ TForm1::TForm1(QWidget *parent)
     setWidget(client);
     setWidgetResizable(true);
     m_controls = createFormControls(client);
-    Accessibility::apply(m_controls, *this);
     for (int field = 0; field < FigureDocument::FieldCount; ++field)
         new FieldBinding(m_controls.fields[std::size_t(field)], *m_document, field);
     m_toggles = new LedToggleButtons(m_controls.toggles, *m_controls.PaintBox1, *m_document, this);
