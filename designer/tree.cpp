@@ -147,16 +147,15 @@ void TForm1::SaveClick()
 // Named after their step by the history; their keys win over a field's undo of its own text.
 void TForm1::createUndoActions()
 {
-    const auto unlessPlaying = [this](void (FigureUndo::*step)()) {
-        return [this, step] {
-            if (!m_player->isPlaying())
-                (m_undo->*step)();
-        };
-    };
-    QAction *undo = m_menu->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_Z),
-                                      unlessPlaying(&FigureUndo::undo));
-    QAction *redo = m_menu->addAction(QString(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                                      unlessPlaying(&FigureUndo::redo));
+    QAction *undo = m_menu->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] {
+        if (!m_player->isPlaying())
+            m_undo->undo();
+    });
+    QAction *redo
+            = m_menu->addAction(QString(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] {
+                  if (!m_player->isPlaying())
+                      m_undo->redo();
+              });
     redo->setShortcuts(
             { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) });
     m_undo->nameActions(undo, redo);
