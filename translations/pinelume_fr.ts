@@ -415,6 +415,18 @@
         <source>Toggle %1</source>
         <translation>Bascule %1</translation>
     </message>
+    <message>
+        <source>Not shown yet</source>
+        <translation>Pas encore montrée</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Éteinte</translation>
+    </message>
+    <message>
+        <source>Lit</source>
+        <translation>Allumée</translation>
+    </message>
 </context>
 <context>
     <name>Message</name>
