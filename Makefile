@@ -115,7 +115,7 @@ bench: bench-deps build
 # Proves that the targets above install all they need: in a minimal Debian 12 root made afresh
 # in $(FRESH_BUILD)/, a clean clone of the committed HEAD does as the README says (make, then
 # the targets below). Needs root and Debian's mirror, so `make test` does not run it; it takes
-# half an hour or more.
+# a quarter of an hour on two idle cores, much longer on busy ones.
 FRESH_TARGETS ?= run test package
 fresh-check:
 	$(call install-missing,mmdebstrap mount)
