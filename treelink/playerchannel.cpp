@@ -22,29 +22,25 @@ QString statusText(std::uint8_t status, std::uint8_t reason)
         return QCoreApplication::translate("TreeLink", "a frame had the wrong length");
     case TREE_UNKNOWN_TYPE:
         return QCoreApplication::translate("TreeLink", "its player does not know the request");
-    case TREE_BAD_OFFSET:
-        return QCoreApplication::translate("TreeLink", "part of the show went missing on the way");
-    case TREE_BUSY:
-        return QCoreApplication::translate("TreeLink", "it was still storing the last show");
     case TREE_CUT_FRAME:
         return QCoreApplication::translate("TreeLink", "a frame stopped before its end");
     case TREE_BAD_SHOW:
         switch (reason) {
-        case TREE_SHOW_NOT_BEGUN:
-            return QCoreApplication::translate("TreeLink", "the show's start went missing");
         case TREE_SHOW_TOO_BIG:
-            return QCoreApplication::translate("TreeLink", "the show is too large");
-        case TREE_SHOW_INCOMPLETE:
             return QCoreApplication::translate("TreeLink",
-                                               "part of the show went missing on the way");
-        case TREE_SHOW_CRC:
-            return QCoreApplication::translate("TreeLink", "the show arrived damaged (CRC)");
+                                               "more figures came than it had room for");
         case TREE_SHOW_WIRING:
             return QCoreApplication::translate("TreeLink", "the wiring is not valid");
         case TREE_SHOW_RECORD:
             return QCoreApplication::translate("TreeLink", "a figure of the show is not valid");
         }
         return QCoreApplication::translate("TreeLink", "the show is not valid");
+    case TREE_NOT_LIVE:
+        if (reason == TREE_LIVE_LATE)
+            return QCoreApplication::translate("TreeLink",
+                                               "the next figures did not reach it in time, so "
+                                               "it ended the play after the last whole figure");
+        return QCoreApplication::translate("TreeLink", "the live play had ended");
     }
     return QCoreApplication::translate("TreeLink", "status %1").arg(status);
 }
@@ -55,12 +51,21 @@ std::vector<std::uint8_t> PlayerChannel::request(std::uint8_t type,
                                                  const std::vector<std::uint8_t> &payload,
                                                  int timeoutMs)
 {
+    ChannelReply reply = exchange(type, payload, timeoutMs);
+    if (reply.status != TREE_OK)
+        refuse(type, reply);
+    return std::move(reply.rest);
+}
+
+ChannelReply PlayerChannel::exchange(std::uint8_t type, const std::vector<std::uint8_t> &payload,
+                                     int timeoutMs)
+{
     const std::uint8_t seq = ++m_seq;
     const std::vector<std::uint8_t> bytes = buildFrame({ type, seq, payload });
     m_line.write(QByteArray(reinterpret_cast<const char *>(bytes.data()),
                             static_cast<qsizetype>(bytes.size())));
 
-    std::vector<std::uint8_t> answer;
+    ChannelReply reply;
     const bool answered = readFrames(timeoutMs, [&](const ParsedFrame &parsed) {
         const TreeFrame &frame = parsed.frame;
         if (parsed.result == FrameResult::Complete && frame.type == TREE_HELLO_UNSOLICITED) {
@@ -80,9 +85,10 @@ std::vector<std::uint8_t> PlayerChannel::request(std::uint8_t type,
                                                             "damaged")
                                         .arg(m_line.portName()));
         }
-        if (frame.payload[0] != TREE_OK)
-            refuse(type, frame.payload);
-        answer.assign(frame.payload.begin() + TREE_STATUS_BLOCK_SIZE, frame.payload.end());
+        reply.status = frame.payload[0];
+        for (int i = 0; i < 4; ++i)
+            reply.millis |= std::uint32_t(frame.payload[std::size_t(1 + i)]) << (8 * i);
+        reply.rest.assign(frame.payload.begin() + TREE_STATUS_BLOCK_SIZE, frame.payload.end());
         return true;
     });
     if (!answered) {
@@ -92,7 +98,7 @@ std::vector<std::uint8_t> PlayerChannel::request(std::uint8_t type,
                                                 "stopped answering)")
                                     .arg(m_line.portName()));
     }
-    return answer;
+    return reply;
 }
 
 bool PlayerChannel::readFrames(int timeoutMs, const std::function<bool(const ParsedFrame &)> &take)
@@ -113,22 +119,15 @@ bool PlayerChannel::readFrames(int timeoutMs, const std::function<bool(const Par
     return false;
 }
 
-void PlayerChannel::refuse(std::uint8_t type, const std::vector<std::uint8_t> &reply) const
+void PlayerChannel::refuse(std::uint8_t type, const ChannelReply &reply) const
 {
-    const std::uint8_t reason
-            = reply.size() > TREE_STATUS_BLOCK_SIZE ? reply[TREE_STATUS_BLOCK_SIZE] : 0;
-    const bool show = type == TREE_SHOW_BEGIN || type == TREE_SHOW_CHUNK
-                      || type == TREE_SHOW_COMMIT;
-    const QString what = show ? QCoreApplication::translate("TreeLink", "refused the show")
-                         : type == TREE_LIVE_PLAY
-                                 ? QCoreApplication::translate("TreeLink", "refused to play live")
-                                 : QCoreApplication::translate("TreeLink", "refused a request");
-    throw TreeLinkError(
-            TreeLinkError::Refused,
-            QCoreApplication::translate("TreeLink", "The board on %1 %2: %3%4")
-                    .arg(m_line.portName(), what, statusText(reply[0], reason),
-                         show ? QCoreApplication::translate("TreeLink", "; it keeps its old show")
-                              : QString()));
+    const std::uint8_t reason = reply.rest.empty() ? 0 : reply.rest[0];
+    const bool live = type == TREE_LIVE_PLAY || type == TREE_LIVE_MORE;
+    const QString what = live ? QCoreApplication::translate("TreeLink", "refused to play live")
+                              : QCoreApplication::translate("TreeLink", "refused a request");
+    throw TreeLinkError(TreeLinkError::Refused,
+                        QCoreApplication::translate("TreeLink", "The board on %1 %2: %3")
+                                .arg(m_line.portName(), what, statusText(reply.status, reason)));
 }
 
 std::optional<std::vector<std::uint8_t>> PlayerChannel::waitForHello(int timeoutMs)

@@ -19,6 +19,7 @@ TreeLink::TreeLink(QObject *parent)
 
 TreeLink::~TreeLink()
 {
+    ++m_liveStops;
     cancel();
     QMetaObject::invokeMethod(
             m_worker, [this] { closeSession(); }, Qt::BlockingQueuedConnection);
@@ -89,6 +90,7 @@ void TreeLink::connectTo(const QString &portName)
 
 void TreeLink::disconnectFromTree()
 {
+    ++m_liveStops;
     m_connected = false;
     inSessionThread([this] {
         closeSession();
@@ -115,14 +117,16 @@ void TreeLink::storeShow(const std::vector<FigureState> &figures, const TreeWiri
 
 void TreeLink::playLive(const std::vector<FigureState> &figures, const TreeWiring &wiring)
 {
-    inSessionThread([this, figures, wiring] {
+    const int stops = m_liveStops;
+    inSessionThread([this, figures, wiring, stops] {
         if (m_session)
-            m_session->playLive(figures, wiring);
+            m_session->playLive(figures, wiring, [this, stops] { return m_liveStops == stops; });
     });
 }
 
 void TreeLink::stopLive()
 {
+    ++m_liveStops;
     inSessionThread([this] {
         if (m_session)
             m_session->stopLive();

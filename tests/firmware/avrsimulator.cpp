@@ -5,6 +5,7 @@
 #include <avr_ioport.h>
 #include <avr_uart.h>
 #include <sim_avr.h>
+#include <sim_cycle_timers.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,6 +26,12 @@ namespace {
 // The default sleep callback sleeps in real time for as long as the simulated CPU sleeps.
 void skipSleep(avr_t *, avr_cycle_count_t) { }
 
+// A sleeping CPU skips to its next timer event: this one ends the skip where runUntil stops.
+avr_cycle_count_t wake(avr_t *, avr_cycle_count_t, void *)
+{
+    return 0;
+}
+
 // The ATmega328P's registers, by data address.
 constexpr int Mcusr = 0x54;
 constexpr std::uint8_t Porf = 0x01;
@@ -33,6 +40,13 @@ constexpr int Ucsr0a = 0xC0;
 constexpr std::uint8_t U2x0 = 0x02;
 constexpr int Ubrr0l = 0xC4;
 constexpr int Ubrr0h = 0xC5;
+constexpr int Spmcsr = 0x57;
+constexpr std::uint8_t Spmen = 0x01;
+constexpr std::uint8_t Pgers = 0x02;
+constexpr std::uint8_t Pgwrt = 0x04;
+// SPM, as it lies in flash.
+constexpr std::uint8_t SpmLow = 0xE8;
+constexpr std::uint8_t SpmHigh = 0x95;
 
 avr_irq_t *uartIrq(avr_t *avr, int irq)
 {
@@ -115,6 +129,15 @@ std::vector<std::uint8_t> AvrSimulator::eeprom() const
     return bytes;
 }
 
+void AvrSimulator::loadEeprom(const std::vector<std::uint8_t> &bytes, std::uint32_t address)
+{
+    if (bytes.size() > EepromSize || address > EepromSize - bytes.size())
+        throw std::out_of_range("the bytes do not fit in EEPROM at " + std::to_string(address));
+    std::vector<std::uint8_t> copy = bytes;
+    avr_eeprom_desc_t desc { copy.data(), address, std::uint32_t(copy.size()) };
+    avr_ioctl(m_avr, AVR_IOCTL_EEPROM_SET, &desc);
+}
+
 void AvrSimulator::setResetAddress(std::uint32_t byteAddress)
 {
     m_avr->reset_pc = byteAddress;
@@ -134,6 +157,7 @@ void AvrSimulator::reset(ResetCause cause)
     }
     m_uartInput.clear();
     m_uartBlocked = true;
+    m_flashBusyUntil = 0;
 }
 
 void AvrSimulator::sendToUart(const std::vector<std::uint8_t> &bytes)
@@ -183,12 +207,74 @@ void AvrSimulator::onUartXoff(avr_irq_t *, std::uint32_t, void *param)
 
 void AvrSimulator::runUntil(std::uint64_t cycle)
 {
-    while (m_avr->cycle < cycle) {
+    std::uint64_t woken = 0;
+    while (m_avr->cycle < cycle && m_avr->cycle < m_stopAt) {
+        const std::uint64_t end = std::min(cycle, m_stopAt);
+        if (end != woken) {
+            avr_cycle_timer_register(m_avr, end - m_avr->cycle, wake, this);
+            woken = end;
+        }
+        if (m_flashBusyUntil != 0 && m_avr->cycle >= m_flashBusyUntil) {
+            m_avr->data[Spmcsr] &= std::uint8_t(~Spmen);
+            m_flashBusyUntil = 0;
+        }
+        const avr_flashaddr_t pc = m_avr->pc;
+        const bool spm = pc + 1 < FlashSize && m_avr->flash[pc] == SpmLow
+                         && m_avr->flash[pc + 1] == SpmHigh;
+        PendingSpm pending;
+        if (spm)
+            pending = beforeSpm();
         const int state = avr_run(m_avr);
+        // Only when the instruction ran, not an interrupt instead.
+        if (spm && m_avr->pc == pc + 2)
+            afterSpm(pending);
         if (state == cpu_Done || state == cpu_Crashed)
             throw std::runtime_error("the program stopped at cycle "
                                      + std::to_string(m_avr->cycle));
     }
+}
+
+AvrSimulator::PendingSpm AvrSimulator::beforeSpm() const
+{
+    PendingSpm pending;
+    const std::uint8_t control = m_avr->data[Spmcsr];
+    if (!(control & Spmen) || !(control & (Pgers | Pgwrt)))
+        return pending;
+    pending.kind = (control & Pgers) ? FlashOperation::Erase : FlashOperation::Write;
+    pending.z = std::uint32_t(m_avr->data[30] | m_avr->data[31] << 8);
+    const std::uint32_t page = pending.z & ~(PageSize - 1);
+    const std::uint32_t end = std::min(FlashSize, page + 2 * PageSize);
+    pending.pages.assign(m_avr->flash + page, m_avr->flash + end);
+    return pending;
+}
+
+void AvrSimulator::afterSpm(const PendingSpm &pending)
+{
+    if (pending.kind < 0)
+        return;
+    const std::uint32_t page = pending.z & ~(PageSize - 1);
+    std::uint8_t *flash = m_avr->flash + page;
+    FlashOperation operation { FlashOperation::Kind(pending.kind),
+                               page,
+                               m_avr->cycle,
+                               { pending.pages.begin(), pending.pages.begin() + PageSize },
+                               {} };
+    if (operation.kind == FlashOperation::Erase) {
+        // The page of Z, and nothing of the next one.
+        std::fill(flash, flash + PageSize, 0xFF);
+        std::copy(pending.pages.begin() + PageSize, pending.pages.end(), flash + PageSize);
+    } else {
+        for (std::uint32_t i = 0; i < PageSize; ++i)
+            flash[i] &= pending.pages[i];
+    }
+    operation.after.assign(flash, flash + PageSize);
+    if (m_chipTiming) {
+        m_avr->data[Spmcsr] |= Spmen;
+        m_flashBusyUntil = m_avr->cycle + PageProgrammingCycles;
+    }
+    m_flashOperations.push_back(std::move(operation));
+    if (m_flashHook)
+        m_flashHook(m_flashOperations.back());
 }
 
 std::uint64_t AvrSimulator::cycle() const

@@ -1,5 +1,6 @@
 #include "board/protocol.h"
 #include "firmware/frame.h"
+#include "firmware/showslot.h"
 #include "simboard.h"
 #include "tests/support/namedfigures.h"
 #include "tests/treelink/boardschedule.h"
@@ -29,6 +30,16 @@ std::vector<std::uint8_t> bytesOf(const HexImage &image)
     std::vector<std::uint8_t> bytes(image.end(), 0xFF);
     std::copy(image.bytes.begin(), image.bytes.end(), bytes.begin() + image.start);
     return bytes;
+}
+
+// Whether `flash` holds the player: its code below the show slots, and its stamp.
+bool holdsPlayer(const std::vector<std::uint8_t> &flash, const HexImage &player)
+{
+    const std::vector<std::uint8_t> bytes = bytesOf(player);
+    const auto stamp = std::ptrdiff_t(TREE_STAMP_ADDRESS);
+    return flash.size() >= bytes.size()
+           && std::equal(bytes.begin(), bytes.begin() + TREE_SLOT_A, flash.begin())
+           && std::equal(bytes.begin() + stamp, bytes.end(), flash.begin() + stamp);
 }
 
 } // namespace
@@ -88,9 +99,15 @@ void TestTreeSession::writesThePlayerAndTheShow()
     QCOMPARE(session.hello().figureCount, 3);
     QCOMPARE(session.hello().wiring, Wiring);
 
+    // The player, and the show in the first slot, its header first.
     const std::vector<std::uint8_t> flash = m_board->flash();
-    const std::vector<std::uint8_t> player = bytesOf(m_player);
-    QVERIFY(std::equal(player.begin(), player.end(), flash.begin()));
+    QVERIFY(holdsPlayer(flash, m_player));
+    const std::vector<std::uint8_t> slot = showSlotBytes(image, 1);
+    QCOMPARE(std::vector<std::uint8_t>(flash.begin() + TREE_SLOT_A,
+                                       flash.begin() + TREE_SLOT_A + std::ptrdiff_t(slot.size())),
+             slot);
+    QCOMPARE(session.hello().source, TREE_FROM_SLOT_A);
+    QCOMPARE(session.hello().generation, 1u);
 }
 
 // Connecting again reads the player's stamp and writes nothing; the show stays.
@@ -122,10 +139,12 @@ void TestTreeSession::avrdudeReadsBackTheSameFlash()
     QFile file(readBack);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray flash = file.readAll();
-    const std::vector<std::uint8_t> player = bytesOf(m_player);
-    QVERIFY(flash.size() >= qsizetype(player.size()));
-    QCOMPARE(flash.left(qsizetype(player.size())),
-             QByteArray(reinterpret_cast<const char *>(player.data()), qsizetype(player.size())));
+    QVERIFY(holdsPlayer({ flash.begin(), flash.end() }, m_player));
+    // The show's slot too: every byte as the board holds it.
+    const std::vector<std::uint8_t> board = m_board->flash();
+    QVERIFY(flash.size() > TREE_SLOT_B);
+    QCOMPARE(std::vector<std::uint8_t>(flash.begin(), flash.end()),
+             std::vector<std::uint8_t>(board.begin(), board.begin() + flash.size()));
 }
 
 // From power-up, 61 s of the board's own time against the window's schedule of the list.

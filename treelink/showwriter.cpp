@@ -1,0 +1,114 @@
+#include "treelink/showwriter.h"
+
+#include "board/protocol.h"
+#include "firmware/showslot.h"
+#include "treelink/serialline.h"
+#include "treelink/stk500client.h"
+#include "treelink/treelinkerror.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <optional>
+
+namespace {
+
+// As when the player is written (playerinstaller.cpp): the reset settles, then each sync try
+// waits this long; the bootloader listens for a second.
+constexpr int SettleMs = 50;
+constexpr int SyncTimeoutMs = 60;
+constexpr int SyncTries = 15;
+
+} // namespace
+
+void ShowWriter::enterBootloader(Stk500Client &client)
+{
+    m_line.reopen();
+    m_line.setBaudRate(m_bootloaderBaud);
+    QThread::msleep(SettleMs);
+    for (int tries = 0; !client.trySync(SyncTimeoutMs); ++tries) {
+        if (tries + 1 == SyncTries) {
+            throw TreeLinkError(
+                    TreeLinkError::NoAnswer,
+                    QCoreApplication::translate("TreeLink",
+                                                "The board on %1 did not restart into its "
+                                                "bootloader to store the show; it keeps its old "
+                                                "show")
+                            .arg(m_line.portName()));
+        }
+    }
+}
+
+void ShowWriter::write(const std::vector<std::uint8_t> &image, int slot, std::uint32_t generation,
+                       const std::function<void(int, int)> &progress)
+{
+    Stk500Client client(m_line);
+    try {
+        writeSlot(client, image, slot, generation, progress);
+    } catch (const TreeLinkError &error) {
+        // Out of the bootloader at once, rather than in a second: it starts the player, which
+        // plays the show it finds whole.
+        if (m_inBootloader && error.reason() != TreeLinkError::BoardGone) {
+            const SerialLine::Uncancellable leaving(m_line);
+            try {
+                client.leaveProgramming();
+            } catch (const TreeLinkError &) {
+                // It leaves on its own a second later.
+            }
+        }
+        m_line.setBaudRate(TREE_BAUD);
+        throw;
+    }
+    m_line.setBaudRate(TREE_BAUD);
+}
+
+void ShowWriter::writeSlot(Stk500Client &client, const std::vector<std::uint8_t> &image, int slot,
+                           std::uint32_t generation, const std::function<void(int, int)> &progress)
+{
+    const std::vector<std::uint8_t> bytes = showSlotBytes(image, generation);
+    const std::uint32_t base = showSlotAddress(slot);
+    const int pages = static_cast<int>(bytes.size() / TREE_FLASH_PAGE_SIZE);
+    const int total = pages + 1;
+    int done = 0;
+
+    enterBootloader(client);
+    m_inBootloader = true;
+    progress(++done, total);
+    // The body first; the first page, with the header that makes the slot valid, last. Once
+    // that page goes, a cancel waits: the board has the new show.
+    std::optional<SerialLine::Uncancellable> committed;
+    for (int i = 1; i <= pages; ++i) {
+        const int page = i % pages;
+        if (page == 0)
+            committed.emplace(m_line);
+        const std::uint32_t address = base + std::uint32_t(page) * TREE_FLASH_PAGE_SIZE;
+        const QByteArray wanted(reinterpret_cast<const char *>(bytes.data())
+                                        + page * TREE_FLASH_PAGE_SIZE,
+                                TREE_FLASH_PAGE_SIZE);
+        client.programPage(address, wanted);
+        const QByteArray read = client.readPage(address, TREE_FLASH_PAGE_SIZE);
+        if (read != wanted) {
+            qsizetype at = 0;
+            while (at < read.size() && read[at] == wanted[at])
+                ++at;
+            const QString where = QString::number(address + std::uint32_t(at), 16);
+            if (page != 0) {
+                throw TreeLinkError(
+                        TreeLinkError::VerificationFailed,
+                        QCoreApplication::translate("TreeLink",
+                                                    "Verification failed on %1: the show read back "
+                                                    "differs at flash address 0x%2; the tree "
+                                                    "keeps its old show")
+                                .arg(m_line.portName(), where));
+            }
+            throw TreeLinkError(TreeLinkError::VerificationFailed,
+                                QCoreApplication::translate(
+                                        "TreeLink", "Verification failed on %1: the show's header "
+                                                    "read back differs at flash address 0x%2; the "
+                                                    "tree plays whichever show it holds whole")
+                                        .arg(m_line.portName(), where));
+        }
+        progress(++done, total);
+    }
+    client.leaveProgramming();
+}
