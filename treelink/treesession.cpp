@@ -182,12 +182,11 @@ void TreeSession::storeShow(const std::vector<FigureState> &figures, const TreeW
                                                 "show")
                                     .arg(portName()));
     }
-    const ShowSize size = measureShow(figures);
+    // What the show takes of the tree's room, as the write goes on.
     const QString storing
-            = QCoreApplication::translate("TreeLink", "Storing %1 figures (%2 of %3 bytes)")
-                      .arg(size.figures)
-                      .arg(size.bytes)
-                      .arg(size.capacity);
+            = QCoreApplication::translate("TreeLink", "Storing the show (%1 of %2 bytes)")
+                      .arg(image.size())
+                      .arg(TREE_SHOW_CAPACITY);
     // Into the slot that does not play, with a generation above the one that does.
     const bool fromSlot = m_hello.source == TREE_FROM_SLOT_A || m_hello.source == TREE_FROM_SLOT_B;
     const int slot = m_hello.source == TREE_FROM_SLOT_A ? 1 : 0;

@@ -378,7 +378,8 @@ void SimBoard::exchange(bool &slaveOpen, std::uint64_t &paceCycle, Clock::time_p
         const auto simulated = std::chrono::microseconds((now - paceCycle) / 16);
         const Clock::time_point due = paceWall + simulated;
         const Clock::time_point wall = Clock::now();
-        if (now < paceCycle || wall - due > MaxLag) {
+        // Behind by more than the lag, or ahead (after running free), it keeps time afresh.
+        if (now < paceCycle || wall - due > MaxLag || due - wall > MaxLag) {
             paceCycle = now;
             paceWall = wall;
         } else if (due > wall) {

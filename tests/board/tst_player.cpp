@@ -784,22 +784,32 @@ private slots:
         // The clock wrapped meanwhile.
         QVERIFY(readReply(*bench.port->request(TREE_HELLO, {}, TimeoutMs)).millis < 10000);
 
-        // A frame cut short just before the wrap is answered once the gap passed, after it (the
-        // board runs on while the host reads and writes).
-        const std::uint64_t third = bench.powerCycle();
-        bench.runFor(third, 950);
-        const std::uint32_t before
-                = readReply(*bench.port->request(TREE_HELLO, {}, TimeoutMs)).millis;
-        QVERIFY(before > std::uint32_t(-100));
-        bench.port->write({ TREE_MARKER0, TREE_MARKER1, TREE_HELLO, 77 });
-        std::optional<ParsedFrame> cut;
-        while ((cut = bench.port->nextFrame(TimeoutMs)) && cut->frame.seq != 77) { }
-        QVERIFY(cut);
-        QCOMPARE(readReply(cut->frame).status, TREE_CUT_FRAME);
-        const std::uint32_t after = readReply(cut->frame).millis;
-        QVERIFY2(after < 100 && after - before > TREE_FRAME_GAP_MS
-                         && after - before < TREE_FRAME_GAP_MS + 50,
-                 qPrintable(QString("%1 then %2").arg(before).arg(after)));
+        // A frame cut short 20 ms before the wrap is answered once the gap passed, after it: on
+        // the chip alone, so that the frame comes in on the cycle chosen.
+        AvrSimulator chip(playerWrapImage());
+        std::vector<std::pair<std::uint8_t, std::uint64_t>> sent;
+        chip.setUartOutput([&](std::uint8_t byte) { sent.emplace_back(byte, chip.cycle()); });
+        chip.runUntil(980 * AvrSimulator::CyclesPerMs);
+        const std::size_t helloBytes = sent.size();
+        chip.sendToUart({ TREE_MARKER0, TREE_MARKER1, TREE_HELLO, 77 });
+        const std::uint64_t lastByte = chip.uartReceived().back().cycle;
+        chip.runUntil(lastByte + 100 * AvrSimulator::CyclesPerMs);
+        QVERIFY(sent.size() > helloBytes);
+        const std::uint64_t answered = sent[helloBytes].second;
+        QVERIFY2(answered - lastByte > TREE_FRAME_GAP_MS * AvrSimulator::CyclesPerMs
+                         && answered - lastByte
+                                    < (TREE_FRAME_GAP_MS + 3) * AvrSimulator::CyclesPerMs,
+                 qPrintable(QString::number(answered - lastByte)));
+        Bytes reply;
+        for (std::size_t i = helloBytes; i < sent.size(); ++i)
+            reply.push_back(sent[i].first);
+        FrameParser parser;
+        const std::vector<ParsedFrame> frames = parser.feed(reply, 0);
+        QCOMPARE(frames.size(), std::size_t(1));
+        QCOMPARE(frames[0].frame.seq, std::uint8_t(77));
+        QCOMPARE(readReply(frames[0].frame).status, TREE_CUT_FRAME);
+        // Said after the wrap, as the frame came before it.
+        QVERIFY(readReply(frames[0].frame).millis < TREE_FRAME_GAP_MS);
     }
 
     // A frame stops for the gap time, and its next byte comes just as the player decides that

@@ -38,6 +38,8 @@ constexpr std::uint8_t Porf = 0x01;
 constexpr std::uint8_t Extrf = 0x02;
 constexpr int Ucsr0a = 0xC0;
 constexpr std::uint8_t U2x0 = 0x02;
+constexpr std::uint8_t Rxc0 = 0x80;
+constexpr std::uint8_t Udre0 = 0x20;
 constexpr int Ubrr0l = 0xC4;
 constexpr int Ubrr0h = 0xC5;
 constexpr int Spmcsr = 0x57;
@@ -173,17 +175,23 @@ std::uint64_t AvrSimulator::uartByteCycles() const
     return std::uint64_t(perBit) * 10; // start, 8 data bits, stop
 }
 
+// One byte at a time, as the line carries them: simavr would let the program read a queue of
+// bytes twice as fast.
 void AvrSimulator::feedUart()
 {
-    while (!m_uartBlocked && !m_uartInput.empty()) {
+    while (!m_uartBlocked && !m_uartInput.empty() && cycle() >= lineFreeCycle()) {
         const std::uint8_t byte = m_uartInput.front();
         m_uartInput.pop_front();
-        // On a line, a byte ends one byte time after the one before, or after it was sent.
-        const std::uint64_t lastEnd = m_uartReceived.empty() ? 0 : m_uartReceived.back().cycle;
-        m_uartReceived.push_back({ byte, std::max(lastEnd, cycle()) + uartByteCycles() });
+        // On a line, a byte ends one byte time after it started.
+        m_uartReceived.push_back({ byte, cycle() + uartByteCycles() });
         // May call back into onUartXoff when the receive buffer fills.
         avr_raise_irq(uartIrq(m_avr, UART_IRQ_INPUT), byte);
     }
+}
+
+std::uint64_t AvrSimulator::lineFreeCycle() const
+{
+    return m_uartReceived.empty() ? 0 : m_uartReceived.back().cycle;
 }
 
 void AvrSimulator::onUartOutput(avr_irq_t *, std::uint32_t value, void *param)
@@ -209,7 +217,13 @@ void AvrSimulator::runUntil(std::uint64_t cycle)
 {
     std::uint64_t woken = 0;
     while (m_avr->cycle < cycle && m_avr->cycle < m_stopAt) {
-        const std::uint64_t end = std::min(cycle, m_stopAt);
+        std::uint64_t end = std::min(cycle, m_stopAt);
+        if (!m_uartInput.empty() && !m_uartBlocked) {
+            feedUart();
+            // A sleeping chip wakes for the next byte too.
+            if (!m_uartInput.empty())
+                end = std::min(end, std::max(lineFreeCycle(), m_avr->cycle + 1));
+        }
         if (end != woken) {
             avr_cycle_timer_register(m_avr, end - m_avr->cycle, wake, this);
             woken = end;
@@ -219,6 +233,8 @@ void AvrSimulator::runUntil(std::uint64_t cycle)
             m_flashBusyUntil = 0;
         }
         const avr_flashaddr_t pc = m_avr->pc;
+        if (m_avr->cycle + 1 < end && waitsForByte(pc))
+            m_avr->cycle = end - 1; // its last look sees the byte, if one came
         const bool spm = pc + 1 < FlashSize && m_avr->flash[pc] == SpmLow
                          && m_avr->flash[pc + 1] == SpmHigh;
         PendingSpm pending;
@@ -232,6 +248,25 @@ void AvrSimulator::runUntil(std::uint64_t cycle)
             throw std::runtime_error("the program stopped at cycle "
                                      + std::to_string(m_avr->cycle));
     }
+}
+
+// A bootloader waits for the host's next byte by reading UCSR0A in a tight loop, millions of
+// times a second. While nothing is on its way to it and it has nothing to send, every look
+// until the run's end would see the same, so the run skips to its last look: the chip's state
+// and its timers (the watchdog) come out the same, but the skipped looks cost no time.
+bool AvrSimulator::waitsForByte(avr_flashaddr_t pc) const
+{
+    // lds Rd, UCSR0A
+    const bool reads = pc + 3 < FlashSize && (m_avr->flash[pc] & 0x0F) == 0
+                       && (m_avr->flash[pc + 1] & 0xFE) == 0x90 && m_avr->flash[pc + 2] == Ucsr0a
+                       && m_avr->flash[pc + 3] == 0;
+    if (!reads)
+        return false;
+    // Nothing received, nothing to send, and no byte on its way in (simavr hands a byte over a
+    // bit after the line's end of it: a byte's time leaves room).
+    const std::uint8_t status = m_avr->data[Ucsr0a];
+    return !(status & Rxc0) && (status & Udre0) && m_uartInput.empty()
+           && m_avr->cycle > lineFreeCycle() + uartByteCycles();
 }
 
 AvrSimulator::PendingSpm AvrSimulator::beforeSpm() const

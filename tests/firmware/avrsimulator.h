@@ -48,8 +48,8 @@ struct FlashOperation {
 
 // An ATmega328P at 16 MHz in simavr running one flash image, with every change of a pin of
 // ports B, C and D logged with its cycle. A sleeping CPU skips straight to its next timer event,
-// so nothing waits in real time. Its serial port takes bytes as fast as its receive buffer has
-// room and hands every byte it sends to a callback.
+// so nothing waits in real time. Its serial port takes bytes at the line's pace, one byte time
+// each, and hands every byte it sends to a callback.
 class AvrSimulator
 {
 public:
@@ -132,6 +132,9 @@ private:
         std::vector<std::uint8_t> pages; // the page of Z and the one after it, before
     };
     PendingSpm beforeSpm() const;
+    bool waitsForByte(std::uint32_t pc) const;
+    // When the line is free for the next byte to the program: the last one's end.
+    std::uint64_t lineFreeCycle() const;
     void afterSpm(const PendingSpm &pending);
     void recordPin(Probe &probe, bool high);
     std::uint64_t uartByteCycles() const;
