@@ -243,16 +243,23 @@ std::int64_t playMs(const FigureState &figure)
     return std::int64_t(figure.FrameCount) * steps * 2 * figure.DelayMs;
 }
 
-// The live list's records come to the board while it plays, stop and wait. A part's bytes
-// and its reply's take about a tenth of a millisecond each at 115,200 baud (11 bits a byte,
-// with room for a slow line), and the board must have a figure in hand a millisecond before
-// it is due.
+// The live list's records come to the board while it plays, stop and wait. A byte takes
+// 87 µs at 115,200 baud (a tenth of a millisecond leaves room for a slow line), and the
+// board must have a figure in hand a millisecond before it is due.
 constexpr double MsPerByte = 0.1;
-constexpr std::int64_t MarginMs = 3;
+constexpr std::int64_t MarginMs = 2;
 constexpr std::size_t ReplyBytes = TREE_FRAME_OVERHEAD + TREE_STATUS_BLOCK_SIZE + 3;
-// The first part starts the play, so it stays as short as one largest figure.
+// The first part starts the play, so it stays short: as one largest figure, or up to twice
+// that for figures so short that one alone would end before the next part came.
 constexpr std::size_t FirstPartRecordBytes = TREE_RECORD_MAX_SIZE;
+constexpr std::int64_t FirstPartMs = 8;
 constexpr std::size_t PartRecordBytes = TREE_MAX_PAYLOAD - 1;
+
+// How long a part of `recordBytes` takes there, and its reply back.
+double roundTripMs(std::size_t recordBytes)
+{
+    return double(recordBytes + 1 + TREE_FRAME_OVERHEAD + ReplyBytes) * MsPerByte + 1;
+}
 
 std::uint16_t roomOf(const ChannelReply &reply)
 {
@@ -283,13 +290,15 @@ void TreeSession::playLive(const std::vector<FigureState> &figures, const TreeWi
     std::size_t recordBytes = 0;
     std::int64_t sentMs = 0;
     part.insert(part.begin(), 0);
-    do {
-        if (next == records.size())
-            break;
+    while (next < records.size()
+           && (recordBytes == 0
+               || (recordBytes + records[next].size() <= 2 * FirstPartRecordBytes
+                   && (recordBytes + records[next].size() <= FirstPartRecordBytes
+                       || sentMs < FirstPartMs)))) {
         part.insert(part.end(), records[next].begin(), records[next].end());
         recordBytes += records[next].size();
         sentMs += durations[next++];
-    } while (next < records.size() && recordBytes + records[next].size() <= FirstPartRecordBytes);
+    }
     part[0] = next == records.size() ? TREE_LIVE_LAST : 0;
     ChannelReply reply = m_channel->exchange(TREE_LIVE_PLAY, part, ReplyTimeoutMs);
     if (reply.status != TREE_OK)
@@ -303,20 +312,27 @@ void TreeSession::playLive(const std::vector<FigureState> &figures, const TreeWi
         if (keepGoing && !keepGoing())
             return;
         std::size_t room = roomOf(reply);
-        const auto boardNow = static_cast<std::uint32_t>(reply.millis + sinceReply.elapsed());
+        // The board's clock now: its reply's, plus the reply's way here.
+        const auto boardNow = static_cast<std::uint32_t>(
+                reply.millis + std::uint32_t(double(ReplyBytes) * MsPerByte)
+                + sinceReply.elapsed());
         const std::int64_t aheadMs = sentMs - static_cast<std::int32_t>(boardNow - startMs);
-        // As much as the time ahead lets travel, at least one figure.
-        const auto travel
-                = static_cast<std::int64_t>(double(aheadMs - MarginMs) / MsPerByte
-                                            - double(ReplyBytes + TREE_FRAME_OVERHEAD + 1));
+        // A part that travels in half the time the board has ahead (so that the other half
+        // absorbs a late line), but at least as much as plays while the part and its reply
+        // travel, or the play would fall behind anyway. Parts grow as the board gets ahead.
+        const auto travel = static_cast<std::int64_t>(double(aheadMs - MarginMs) / 2 / MsPerByte
+                                                      - double(1 + TREE_FRAME_OVERHEAD));
         const std::size_t budget = static_cast<std::size_t>(std::max<std::int64_t>(travel, 0));
         part.assign(1, 0);
         recordBytes = 0;
+        std::int64_t partMs = 0;
         while (next < records.size() && recordBytes + records[next].size() <= room
                && recordBytes + records[next].size() <= PartRecordBytes
-               && (recordBytes == 0 || recordBytes + records[next].size() <= budget)) {
+               && (recordBytes + records[next].size() <= budget
+                   || double(partMs) < roundTripMs(recordBytes + records[next].size()))) {
             part.insert(part.end(), records[next].begin(), records[next].end());
             recordBytes += records[next].size();
+            partMs += durations[next];
             sentMs += durations[next++];
         }
         if (recordBytes == 0) {

@@ -7,7 +7,7 @@
 //              edges= max_dev_us= drift_us= figures_max=
 // flash_ms: open the port (resetting the board) to the player's hello, the player written;
 // store_ms: the largest show (figures_max figures of the largest numbers) stored and confirmed;
-// store1000_ms: the same for 1,000 figures of the largest numbers;
+// store1000_ms: the same for 1,000 short figures of every shape (as tests/treelink stores them);
 // live_first_edge_ms: the worst of ten live plays, from the request to the board's first edge;
 // live1000_max_dev_us: 1,000 short figures played live, streamed while they play: the edge
 // furthest from its moment;
@@ -57,14 +57,23 @@ int main(int argc, char *argv[])
         if (!session->wroteThePlayer())
             fail("the player was not written");
 
-        // The most figures of the largest numbers that one show holds, then a thousand.
+        // The most figures of the largest numbers that one show holds.
         const FigureState large = figureOf(0x7FFFFFFF, { 0, 1, 2, 3, 4, 5, 6, 7 }, 0x7FFFFFFF);
         const std::vector<FigureState> largest(showFiguresMax(), large);
         clock.restart();
         session->storeShow(largest, wiring, NoProgress);
         const qint64 storeMs = clock.elapsed();
         const int figuresMax = session->hello().figureCount;
-        const std::vector<FigureState> thousand(1000, large);
+        // A thousand short figures of every shape, as the tests store and play them.
+        std::vector<FigureState> thousand;
+        std::mt19937 shapes(21);
+        std::uniform_int_distribution<int> count(1, 2), few(1, 3), anyLed(0, 7), anySlot(0, 7);
+        for (int i = 0; i < 1000; ++i) {
+            FigureState figure = figureOf(count(shapes), { 8, 8, 8, 8, 8, 8, 8, 8 }, few(shapes));
+            for (int n = count(shapes); n > 0; --n)
+                figure.BlinkOrder[std::size_t(anySlot(shapes))] = anyLed(shapes);
+            thousand.push_back(figure);
+        }
         clock.restart();
         session->storeShow(thousand, wiring, NoProgress);
         const qint64 store1000Ms = clock.elapsed();
