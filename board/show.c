@@ -199,11 +199,6 @@ uint16_t showLiveRoom(void)
     return (uint16_t)(LIVE_SIZE - (uint16_t)(live.tail - play.next));
 }
 
-uint8_t showLivePlaying(void)
-{
-    return play.image.where == SHOW_LIVE;
-}
-
 enum { LOADED, ENDED, WAITING };
 
 /* Reads the record at play.next into the figure at hand. A live list that has no record there

@@ -38,7 +38,6 @@ void showLiveAppend(const uint8_t *records, uint16_t length, uint8_t last);
 uint8_t showLiveState(void);
 /* The bytes of records it has room for now. */
 uint16_t showLiveRoom(void);
-uint8_t showLivePlaying(void);
 
 /* TREE_SHOW_FINE when `length` bytes at `records` are whole figure records. */
 uint8_t showCheckRecords(const uint8_t *records, uint16_t length);

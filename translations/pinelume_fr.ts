@@ -526,10 +526,6 @@
         <translation>Échec de la vérification sur %1 : l&apos;en-tête du spectacle relu diffère à l&apos;adresse flash 0x%2 ; le sapin joue le spectacle qu&apos;il garde entier</translation>
     </message>
     <message>
-        <source>The board on %1 did not restart when its port opened, so its bootloader cannot store the show (does its reset line work?); it keeps its old show</source>
-        <translation>La carte sur %1 n&apos;a pas redémarré à l&apos;ouverture de son port, son chargeur d&apos;amorçage ne peut donc pas enregistrer le spectacle (sa ligne de réinitialisation fonctionne-t-elle ?) ; elle garde son ancien spectacle</translation>
-    </message>
-    <message>
         <source>Storing the show (%1 of %2 bytes)</source>
         <translation>Enregistrement du spectacle (%1 octets sur %2)</translation>
     </message>

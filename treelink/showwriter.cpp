@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -21,22 +22,32 @@ constexpr int SyncTries = 15;
 
 } // namespace
 
+// The board restarts as the port opens again. The bootloader answers at the speed it answered
+// when the session started; unknown (the player answered first), both are tried. A restart
+// the board missed is tried once more.
 void ShowWriter::enterBootloader(Stk500Client &client)
 {
-    m_line.reopen();
-    m_line.setBaudRate(m_bootloaderBaud);
-    QThread::msleep(SettleMs);
-    for (int tries = 0; !client.trySync(SyncTimeoutMs); ++tries) {
-        if (tries + 1 == SyncTries) {
-            throw TreeLinkError(
-                    TreeLinkError::NoAnswer,
-                    QCoreApplication::translate("TreeLink",
-                                                "The board on %1 did not restart into its "
-                                                "bootloader to store the show; it keeps its old "
-                                                "show")
-                            .arg(m_line.portName()));
+    std::vector<std::int32_t> speeds { m_bootloaderBaud };
+    if (m_bootloaderBaud == 0)
+        speeds = { 115200, 57600 };
+    for (int restart = 0; restart < 2; ++restart) {
+        for (const std::int32_t speed : speeds) {
+            m_line.reopen();
+            m_line.setBaudRate(speed);
+            QThread::msleep(SettleMs);
+            for (int tries = 0; tries < SyncTries; ++tries) {
+                if (client.trySync(SyncTimeoutMs))
+                    return;
+            }
         }
     }
+    m_line.setBaudRate(TREE_BAUD);
+    throw TreeLinkError(TreeLinkError::NoAnswer,
+                        QCoreApplication::translate("TreeLink",
+                                                    "The board on %1 did not restart into its "
+                                                    "bootloader to store the show; it keeps its "
+                                                    "old show")
+                                .arg(m_line.portName()));
 }
 
 void ShowWriter::write(const std::vector<std::uint8_t> &image, int slot, std::uint32_t generation,

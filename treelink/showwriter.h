@@ -14,7 +14,8 @@ class SerialLine;
 class ShowWriter
 {
 public:
-    // `bootloaderBaud`: the speed the bootloader answered at when the session started.
+    // `bootloaderBaud`: the speed the bootloader answered at when the session started, or 0
+    // when it did not (the player answered without a restart).
     ShowWriter(SerialLine &line, std::int32_t bootloaderBaud)
         : m_line(line)
         , m_bootloaderBaud(bootloaderBaud)

@@ -173,15 +173,6 @@ void TreeSession::storeShow(const std::vector<FigureState> &figures, const TreeW
     } catch (const ShowError &error) {
         throw TreeLinkError(TreeLinkError::ShowTooLarge, QString::fromStdString(error.what()));
     }
-    if (m_bootloaderBaud == 0) {
-        throw TreeLinkError(TreeLinkError::NoAnswer,
-                            QCoreApplication::translate(
-                                    "TreeLink", "The board on %1 did not restart when its port "
-                                                "opened, so its bootloader cannot store the show "
-                                                "(does its reset line work?); it keeps its old "
-                                                "show")
-                                    .arg(portName()));
-    }
     // What the show takes of the tree's room, as the write goes on.
     const QString storing
             = QCoreApplication::translate("TreeLink", "Storing the show (%1 of %2 bytes)")

@@ -85,7 +85,7 @@ private:
     TreeHello m_hello;
     bool m_wroteThePlayer = false;
     // The speed the bootloader answered at when the session started; 0 when it did not (the
-    // player answered without a reset), so that no show can be stored.
+    // player answered without a reset), and storing a show tries both.
     std::int32_t m_bootloaderBaud = 0;
 };
 

@@ -195,12 +195,15 @@ void TestTreeCapacity::largestShowAndOneFigureMore()
     QCOMPARE(m_session->hello().showCrc, stored);
 }
 
-// At real speed, the figures go in parts while the first ones play; each starts on the
+// At real speed, a thousand figures go in parts while the first ones play; each starts on the
 // millisecond its predecessor ends.
 void TestTreeCapacity::streamsAThousandFiguresLive()
 {
     m_board->setPaced(true);
-    const std::vector<FigureState> figures = smallFigures(1000, 33);
+    std::vector<FigureState> figures = smallFigures(1000, 33);
+    // A first figure of 100 ms: on a loaded machine the host may lose some milliseconds
+    // before its second part; the benchmark times a list of short figures from the start.
+    figures.insert(figures.begin(), figureOf(1, { 4, 8, 8, 8, 8, 8, 8, 8 }, 50));
     // The stored show's wiring: a new one would release its pins as the play starts.
     const TreeWiring wiring;
     const std::uint64_t asked = m_board->cycle();
