@@ -1,9 +1,9 @@
-#include "app/commandline.h"
-#include "app/exportcommand.h"
-#include "app/stderrreporter.h"
-#include "app/translations.h"
-#include "app/tree.h"
-#include "app/treecommand.h"
+#include "cli/commandline.h"
+#include "cli/exportcommand.h"
+#include "cli/treecommand.h"
+#include "designer/tree.h"
+#include "messages/stderrreporter.h"
+#include "messages/translations.h"
 
 #include <QApplication>
 #include <QIcon>

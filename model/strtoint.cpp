@@ -1,5 +1,6 @@
 #include "model/strtoint.h"
 
+#include "model/hexdigit.h"
 #include "model/pinelumeerror.h"
 
 namespace {
@@ -8,17 +9,6 @@ namespace {
 [[noreturn, gnu::cold, gnu::noinline]] void rejectText(std::string_view text)
 {
     throw PinelumeError::notANumber(text);
-}
-
-constexpr int hexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 constexpr bool isDecimalDigit(char c)

@@ -166,6 +166,17 @@
     </message>
 </context>
 <context>
+    <name>FigureDocument</name>
+    <message>
+        <source>Load figure</source>
+        <translation>Chargement de la figure</translation>
+    </message>
+    <message>
+        <source>Click on the picture</source>
+        <translation>Clic sur l&apos;image</translation>
+    </message>
+</context>
+<context>
     <name>FigureUndo</name>
     <message>
         <source>Blink Order %1</source>
@@ -205,6 +216,13 @@
     <message>
         <source>Arduino sketch (*.ino)</source>
         <translation>Croquis Arduino (*.ino)</translation>
+    </message>
+</context>
+<context>
+    <name>LedToggleButtons</name>
+    <message>
+        <source>Toggle %1</source>
+        <translation>Bascule %1</translation>
     </message>
 </context>
 <context>
@@ -316,16 +334,8 @@
 <context>
     <name>TForm1</name>
     <message>
-        <source>Toggle %1</source>
-        <translation>Bascule %1</translation>
-    </message>
-    <message>
         <source>Click on the picture</source>
         <translation>Clic sur l&apos;image</translation>
-    </message>
-    <message>
-        <source>Load figure</source>
-        <translation>Chargement de la figure</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,7 @@
 #include "treelink/intelhex.h"
 
+#include "model/hexdigit.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -48,13 +50,10 @@ public:
 private:
     int nibble(char digit) const
     {
-        if (digit >= '0' && digit <= '9')
-            return digit - '0';
-        if (digit >= 'A' && digit <= 'F')
-            return digit - 'A' + 10;
-        if (digit >= 'a' && digit <= 'f')
-            return digit - 'a' + 10;
-        fail(std::string("'") + digit + "' is not a hexadecimal digit");
+        const int value = hexDigitValue(digit);
+        if (value < 0)
+            fail(std::string("'") + digit + "' is not a hexadecimal digit");
+        return value;
     }
 
     std::string m_where;

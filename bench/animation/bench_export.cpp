@@ -5,7 +5,7 @@
 
 #include "animation/animationexport.h"
 #include "animation/animationframes.h"
-#include "app/mappedbitmap.h"
+#include "controls/mappedbitmap.h"
 
 #include <QCoreApplication>
 #include <QDir>

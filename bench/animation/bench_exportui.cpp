@@ -7,11 +7,11 @@
 // them, since the export's thread competes with everything else for the cores.
 
 #include "animation/animationexport.h"
-#include "app/errorbox.h"
-#include "app/figureactions.h"
-#include "app/mappedbitmap.h"
-#include "app/noticebox.h"
-#include "app/tree.h"
+#include "controls/mappedbitmap.h"
+#include "files/figureactions.h"
+#include "messages/errorbox.h"
+#include "messages/noticebox.h"
+#include "tests/support/designerview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,7 +29,7 @@ namespace {
 
 constexpr int Frames = 100'000;
 
-void enterLongFigure(TForm1 &form)
+void enterLongFigure(DesignerView &form)
 {
     const std::array<QLineEdit *, 8> order { form.BL1, form.BL2, form.BL3, form.BL4,
                                              form.BL5, form.BL6, form.BL7, form.BL8 };
@@ -47,14 +47,14 @@ struct Run {
 
 // Exports from the window with a 1 ms timer ticking beside it; with `cancelAt`, clicks the
 // progress dialog's Cancel once that many frames are done.
-Run exportFromWindow(TForm1 &form, const QString &path, int cancelAt = 0)
+Run exportFromWindow(DesignerView &form, const QString &path, int cancelAt = 0)
 {
     Run run;
     QElapsedTimer sinceTick;
     QElapsedTimer sinceCancel;
     QTimer ticks;
     ticks.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticks, &QTimer::timeout, &form, [&] {
+    QObject::connect(&ticks, &QTimer::timeout, form.window(), [&] {
         if (sinceTick.isValid())
             run.longestGapMs = std::max(run.longestGapMs, sinceTick.nsecsElapsed() / 1e6);
         sinceTick.start();
@@ -66,7 +66,7 @@ Run exportFromWindow(TForm1 &form, const QString &path, int cancelAt = 0)
             progress->findChild<QPushButton *>()->click();
         }
     });
-    QTimer::singleShot(0, &form, [&] {
+    QTimer::singleShot(0, form.window(), [&] {
         QElapsedTimer took;
         took.start();
         ticks.start(1);
@@ -127,7 +127,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    TForm1 form;
+    DesignerView form;
     form.show();
     enterLongFigure(form);
     const QString path = dir.filePath(QStringLiteral("long.webp"));

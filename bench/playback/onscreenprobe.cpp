@@ -1,5 +1,6 @@
 #include "onscreenprobe.h"
 
+#include "figurefile/figureline.h"
 #include "model/ledtable.h"
 #include "model/playschedule.h"
 
@@ -187,12 +188,7 @@ std::optional<OnScreenProbe::Playback> OnScreenProbe::watch(const FigureState &f
 
     // The figure as Save writes it; the program opens a file named on its command line.
     const std::string path = m_folder + "/onscreen.txt";
-    std::ofstream(path, std::ios::binary)
-            << "SomeOne (" << figure.FrameCount << ',' << figure.BlinkOrder[0] << ','
-            << figure.BlinkOrder[1] << ',' << figure.BlinkOrder[2] << ',' << figure.BlinkOrder[3]
-            << ',' << figure.BlinkOrder[4] << ',' << figure.BlinkOrder[5] << ','
-            << figure.BlinkOrder[6] << ',' << figure.BlinkOrder[7] << ',' << figure.DelayMs
-            << ");     //Onscreen\r\n";
+    std::ofstream(path, std::ios::binary) << FigureCallLine(figure, "Onscreen") << "\r\n";
 
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -1,7 +1,8 @@
 // Pinelume's own start-up, reporting when its window first shows.
-#include "app/tree.h"
+#include "designer/designerwindow.h"
 #include "firstpaint.h"
 
+#include <QApplication>
 #include <QIcon>
 
 int main(int argc, char *argv[])
@@ -9,8 +10,8 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
 
-    TForm1 Form1;
-    FirstPaintReporter reporter(&Form1);
-    Form1.show();
+    const std::unique_ptr<QWidget> Form1 = newDesignerWindow();
+    FirstPaintReporter reporter(Form1.get());
+    Form1->show();
     return application.exec();
 }

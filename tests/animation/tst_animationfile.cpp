@@ -122,7 +122,7 @@ void TestAnimationFile::framesFollowThePlayback()
     QFETCH(int, frames);
     QFETCH(int, delay);
 
-    const ExportedAnimation exported = exportAndDecode(figureOf(order, frames, delay), suffix);
+    const ExportedAnimation exported = exportAndDecode(figureOf(frames, order, delay), suffix);
     QVERIFY2(exported.error.isEmpty(), qPrintable(exported.error));
     QVERIFY(exported.warnings.empty());
     const DecodedAnimation &animation = exported.decoded;
@@ -158,7 +158,7 @@ void TestAnimationFile::longFigureComesOutWhole()
     const auto looked = [](int frame) {
         return (frame >= 995 && frame <= 1005) || (frame >= 1995 && frame <= 2005) || frame >= 2395;
     };
-    const ExportedAnimation exported = exportAndDecode(figureOf(order, frames, 30), suffix, looked);
+    const ExportedAnimation exported = exportAndDecode(figureOf(frames, order, 30), suffix, looked);
     QVERIFY2(exported.error.isEmpty(), qPrintable(exported.error));
     QVERIFY2(exported.decoded.error.isEmpty(), qPrintable(exported.decoded.error));
     const QList<std::array<Lamp, 8>> expected = expectedLamps(order, frames);
@@ -189,7 +189,7 @@ void TestAnimationFile::laterFramesHoldOnlyTheirLamp()
     QFETCH(QString, suffix);
 
     const BlinkOrder order { 3, 0, 5, 1, 7, 2, 6, 4 };
-    const ExportedAnimation exported = exportAndDecode(figureOf(order, 3, 100), suffix);
+    const ExportedAnimation exported = exportAndDecode(figureOf(3, order, 100), suffix);
     QVERIFY2(exported.error.isEmpty(), qPrintable(exported.error));
     const QList<QRect> &stored = exported.decoded.stored;
     QCOMPARE(stored.size(), 48);
@@ -234,7 +234,7 @@ void TestAnimationFile::noDelayGivesTheEndAsOneFrame()
     QFETCH(int, frames);
 
     const BlinkOrder order { 5, 8, 1, 7, 8, 8, 8, 8 };
-    const ExportedAnimation exported = exportAndDecode(figureOf(order, frames, delay), suffix);
+    const ExportedAnimation exported = exportAndDecode(figureOf(frames, order, delay), suffix);
     QVERIFY2(exported.error.isEmpty(), qPrintable(exported.error));
     QVERIFY(exported.warnings.empty());
     QVERIFY2(exported.decoded.error.isEmpty(), qPrintable(exported.decoded.error));
@@ -266,7 +266,7 @@ void TestAnimationFile::webpKeepsEveryMillisecond()
     QFETCH(int, frames);
 
     const ExportedAnimation exported = exportAndDecode(
-            figureOf({ 4, 6, 8, 8, 8, 8, 8, 8 }, frames, delay), QStringLiteral(".webp"));
+            figureOf(frames, { 4, 6, 8, 8, 8, 8, 8, 8 }, delay), QStringLiteral(".webp"));
     QVERIFY2(exported.error.isEmpty(), qPrintable(exported.error));
     QVERIFY(exported.warnings.empty());
     QVERIFY2(exported.decoded.error.isEmpty(), qPrintable(exported.decoded.error));
@@ -296,7 +296,7 @@ void TestAnimationFile::gifCarriesTheRounding()
     QFETCH(bool, slower);
 
     const ExportedAnimation exported = exportAndDecode(
-            figureOf({ 5, 8, 8, 8, 8, 8, 8, 8 }, 3, delay), QStringLiteral(".gif"));
+            figureOf(3, { 5, 8, 8, 8, 8, 8, 8, 8 }, delay), QStringLiteral(".gif"));
     QVERIFY2(exported.error.isEmpty(), qPrintable(exported.error));
     QList<int> shown;
     for (const int ms : exported.decoded.durationsMs)
@@ -322,7 +322,7 @@ void TestAnimationFile::gifPaletteKeepsLampsExact()
 {
     const BlinkOrder everyLed { 0, 1, 2, 3, 4, 5, 6, 7 };
     const ExportedAnimation exported
-            = exportAndDecode(figureOf(everyLed, 1, 0), QStringLiteral(".gif"));
+            = exportAndDecode(figureOf(1, everyLed, 0), QStringLiteral(".gif"));
     QVERIFY2(exported.error.isEmpty(), qPrintable(exported.error));
     QCOMPARE(exported.decoded.frames.size(), 1);
     const QImage frame = exported.decoded.frames[0];
@@ -419,7 +419,7 @@ void TestAnimationFile::refusalsAndFailuresWriteNothing()
     const QString path = dir.filePath(file);
     std::optional<QString> error;
     try {
-        exportAnimation(figureOf(order, frames, delay), treePicture(), path.toStdString());
+        exportAnimation(figureOf(frames, order, delay), treePicture(), path.toStdString());
     } catch (const PinelumeError &e) {
         error = QString::fromUtf8(e.what());
     }
@@ -458,7 +458,7 @@ void TestAnimationFile::progressTellsEveryFrameAndCancelWritesNothing()
     QList<std::int64_t> totals;
     bool cancelled = false;
     try {
-        exportAnimation(figureOf({ 0, 5, 1, 2, 3, 4, 7, 6 }, 2, 100), treePicture(),
+        exportAnimation(figureOf(2, { 0, 5, 1, 2, 3, 4, 7, 6 }, 100), treePicture(),
                         path.toStdString(), [&](std::int64_t framesDone, std::int64_t total) {
                             done << framesDone;
                             totals << total;

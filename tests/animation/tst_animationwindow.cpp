@@ -1,4 +1,4 @@
-#include "app/picturebox.h"
+#include "controls/picturebox.h"
 #include "display/lamplayer.h"
 #include "display/ledlamp.h"
 #include "model/playschedule.h"
@@ -77,7 +77,7 @@ private:
     void exportLongFigure(const QString &path, const std::function<void(QProgressDialog *)> &tick);
 
     FormFixture window;
-    TForm1 *form = nullptr;
+    DesignerView *form = nullptr;
 };
 
 void TestAnimationWindow::init()
@@ -117,7 +117,7 @@ void TestAnimationWindow::frameIsTheWindowAtThatMoment()
     QFETCH(QString, suffix);
     QFETCH(int, frame);
 
-    const FigureState figure = figureOf({ 0, 5, 1, 2, 3, 4, 7, 6 }, 2, 100);
+    const FigureState figure = figureOf(2, { 0, 5, 1, 2, 3, 4, 7, 6 }, 100);
     const ExportedAnimation exported = exportAndDecode(figure, suffix);
     QVERIFY2(exported.error.isEmpty(), qPrintable(exported.error));
     QCOMPARE(exported.decoded.frames.size(), 32);
@@ -180,7 +180,7 @@ void TestAnimationWindow::pressCtrlE(const std::function<void(QFileDialog *)> &a
         answer(dialog);
     });
     poll.start(10);
-    QTest::keyClick(form, Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(form->window(), Qt::Key_E, Qt::ControlModifier);
     QVERIFY2(answered, "no file dialog");
 }
 
@@ -310,9 +310,9 @@ void TestAnimationWindow::longExportShowsProgressAndTheWindowAnswers()
                     [&](int value) { values << value; });
             paintsBefore = paints.count;
             // Reset_Fig and another export, as a user might press them: neither may act.
-            QTimer::singleShot(0, form, [this] {
+            QTimer::singleShot(0, form->window(), [this] {
                 QTest::mouseClick(form->Button1, Qt::LeftButton);
-                QTest::keyClick(form, Qt::Key_E, Qt::ControlModifier);
+                QTest::keyClick(form->window(), Qt::Key_E, Qt::ControlModifier);
             });
             sinceTick.start();
             return;
@@ -384,7 +384,7 @@ void TestAnimationWindow::cancelledExportLeavesTheOlderFile()
         cancelledAt = progress->value();
         hidden = !progress->isVisible();
         if (escape)
-            QTest::keyClick(form, Qt::Key_Escape);
+            QTest::keyClick(form->window(), Qt::Key_Escape);
         else
             QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
     });

@@ -1,4 +1,4 @@
-#include "app/commandline.h"
+#include "cli/commandline.h"
 #include "tests/support/displaylessrun.h"
 #include "tests/support/filetree.h"
 

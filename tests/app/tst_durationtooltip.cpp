@@ -1,6 +1,6 @@
-#include "app/picturebox.h"
-#include "app/tree.h"
-#include "app/updown.h"
+#include "controls/picturebox.h"
+#include "controls/updown.h"
+#include "tests/support/designerview.h"
 #include "tests/support/formfixture.h"
 
 #include <QHelpEvent>
@@ -25,7 +25,7 @@ private:
     QString toolTip() const { return form->Test->toolTip(); }
 
     FormFixture window;
-    TForm1 *form = nullptr;
+    DesignerView *form = nullptr;
 };
 
 void TestDurationTooltip::init()

@@ -1,4 +1,4 @@
-#include "app/eagerbutton.h"
+#include "controls/eagerbutton.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "app/errorbox.h"
-#include "app/guarded.h"
+#include "messages/errorbox.h"
+#include "messages/guarded.h"
 #include "model/pinelumeerror.h"
 
 #include <QApplication>

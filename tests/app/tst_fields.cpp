@@ -1,8 +1,8 @@
-#include "app/picturebox.h"
-#include "app/speedbutton.h"
-#include "app/tree.h"
-#include "app/updown.h"
+#include "controls/picturebox.h"
+#include "controls/speedbutton.h"
+#include "controls/updown.h"
 #include "model/ledtable.h"
+#include "tests/support/designerview.h"
 #include "tests/support/formfixture.h"
 
 #include <QClipboard>
@@ -39,7 +39,7 @@ private:
     std::int32_t stored(const QString &name) const;
 
     FormFixture window;
-    TForm1 *form = nullptr;
+    DesignerView *form = nullptr;
 };
 
 void TestFields::init()

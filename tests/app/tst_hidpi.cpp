@@ -1,9 +1,9 @@
-#include "app/imagelist.h"
-#include "app/picturebox.h"
-#include "app/speedbutton.h"
-#include "app/tree.h"
+#include "controls/imagelist.h"
+#include "controls/picturebox.h"
+#include "controls/speedbutton.h"
 #include "display/lamplayer.h"
 #include "display/ledcolour.h"
+#include "tests/support/designerview.h"
 #include "tests/support/formfixture.h"
 #include "tests/support/lampgeometry.h"
 
@@ -34,7 +34,7 @@ private:
     SpeedButton *button(int led) const;
 
     FormFixture window;
-    TForm1 *form = nullptr;
+    DesignerView *form = nullptr;
     qreal ratio = 1;
 };
 

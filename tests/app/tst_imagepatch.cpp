@@ -1,4 +1,4 @@
-#include "app/imagepatch.h"
+#include "undo/imagepatch.h"
 
 #include <QTest>
 

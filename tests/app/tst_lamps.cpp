@@ -1,8 +1,8 @@
-#include "app/imagelist.h"
-#include "app/picturebox.h"
-#include "app/speedbutton.h"
-#include "app/tree.h"
+#include "controls/imagelist.h"
+#include "controls/picturebox.h"
+#include "controls/speedbutton.h"
 #include "display/lamplayer.h"
+#include "tests/support/designerview.h"
 #include "tests/support/formfixture.h"
 #include "tests/support/lampgeometry.h"
 
@@ -34,7 +34,7 @@ private:
     void click(int led, int times = 1);
 
     FormFixture window;
-    TForm1 *form = nullptr;
+    DesignerView *form = nullptr;
 };
 
 void TestLamps::init()

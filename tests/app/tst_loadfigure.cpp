@@ -1,7 +1,7 @@
-#include "app/picturebox.h"
-#include "app/speedbutton.h"
-#include "app/tree.h"
+#include "controls/picturebox.h"
+#include "controls/speedbutton.h"
 #include "display/lamplayer.h"
+#include "tests/support/designerview.h"
 #include "tests/support/formfixture.h"
 
 #include <QClipboard>
@@ -45,7 +45,7 @@ private:
     bool drop(QWidget *target, QMimeData *data);
 
     FormFixture window;
-    TForm1 *form = nullptr;
+    DesignerView *form = nullptr;
     QTemporaryDir dir;
 };
 

@@ -1,4 +1,4 @@
-#include "app/mappedbitmap.h"
+#include "controls/mappedbitmap.h"
 
 #include <QTest>
 #include <QtEndian>

@@ -1,6 +1,6 @@
-#include "app/figureactions.h"
-#include "app/picturebox.h"
-#include "app/tree.h"
+#include "controls/picturebox.h"
+#include "files/figureactions.h"
+#include "tests/support/designerview.h"
 #include "tests/support/formfixture.h"
 
 #include <QAction>
@@ -36,7 +36,7 @@ private:
     QMenu *rightClickPicture();
 
     FormFixture window;
-    TForm1 *form = nullptr;
+    DesignerView *form = nullptr;
     QTemporaryDir dir;
 };
 

@@ -1,6 +1,6 @@
-#include "app/speedbutton.h"
-#include "app/tree.h"
+#include "controls/speedbutton.h"
 #include "display/lamplayer.h"
+#include "tests/support/designerview.h"
 #include "tests/support/formfixture.h"
 #include "tests/support/lampgeometry.h"
 
@@ -30,7 +30,7 @@ private:
     QColor lampAt(int led) const;
 
     FormFixture window;
-    TForm1 *form = nullptr;
+    DesignerView *form = nullptr;
 };
 
 void TestPlayback::init()
@@ -83,7 +83,7 @@ void TestPlayback::playsTheOrderAndEndsLit()
 void TestPlayback::inputDuringPlaybackChangesNothing()
 {
     int shortcuts = 0;
-    auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), form);
+    auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), form->window());
     connect(shortcut, &QShortcut::activated, this, [&] { ++shortcuts; });
 
     enterFigure(1, 300, { "5", "7" });

@@ -1,6 +1,6 @@
-#include "app/playbackcontrols.h"
-#include "app/tree.h"
 #include "display/lamplayer.h"
+#include "playback/playbackcontrols.h"
+#include "tests/support/designerview.h"
 #include "tests/support/formfixture.h"
 #include "tests/support/lampgeometry.h"
 
@@ -42,7 +42,7 @@ private:
     QRect labelAreaInClient() const;
 
     FormFixture window;
-    TForm1 *form = nullptr;
+    DesignerView *form = nullptr;
     PlaybackControls *controls = nullptr;
 };
 

@@ -1,4 +1,4 @@
-#include "app/tree.h"
+#include "tests/support/designerview.h"
 #include "tests/support/formfixture.h"
 
 #include <QDir>
@@ -25,7 +25,7 @@ private:
     QByteArray saved(const QString &name) const;
 
     FormFixture window;
-    TForm1 *form = nullptr;
+    DesignerView *form = nullptr;
     QTemporaryDir dir;
 };
 

@@ -1,14 +1,14 @@
 #include "animation/animationexport.h"
-#include "app/figureselection.h"
-#include "app/mappedbitmap.h"
-#include "app/speedbutton.h"
-#include "app/translations.h"
-#include "app/tree.h"
-#include "app/usermessage.h"
+#include "controls/mappedbitmap.h"
+#include "controls/speedbutton.h"
 #include "figurefile/figurereader.h"
+#include "figurefile/figureselection.h"
 #include "firmware/showcodec.h"
+#include "messages/translations.h"
+#include "messages/usermessage.h"
 #include "model/originalmessages.h"
 #include "model/pinelumeerror.h"
+#include "tests/support/designerview.h"
 #include "tests/support/formfixture.h"
 
 #include <QAction>
@@ -56,7 +56,7 @@ private slots:
 
 private:
     FormFixture window;
-    TForm1 *form = nullptr;
+    DesignerView *form = nullptr;
     QTemporaryDir dir;
 };
 

@@ -1,12 +1,12 @@
-#include "app/figureundo.h"
-#include "app/picturebox.h"
-#include "app/speedbutton.h"
-#include "app/tree.h"
-#include "app/updown.h"
+#include "controls/picturebox.h"
+#include "controls/speedbutton.h"
+#include "controls/updown.h"
 #include "display/lamplayer.h"
 #include "model/namedfigure.h"
+#include "tests/support/designerview.h"
 #include "tests/support/formfixture.h"
 #include "tests/support/lampgeometry.h"
+#include "undo/figureundo.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -19,7 +19,7 @@
 namespace {
 
 // One change of the figure, as the user makes it.
-using Change = std::function<void(TForm1 &)>;
+using Change = std::function<void(DesignerView &)>;
 
 // Everything undo puts back, as the window shows it.
 struct Shown {
@@ -32,18 +32,18 @@ struct Shown {
     QPoint penPosition;
 };
 
-QList<QLineEdit *> fieldsOf(const TForm1 &form)
+QList<QLineEdit *> fieldsOf(const DesignerView &form)
 {
     return { form.Edit1, form.Edit2, form.BL1, form.BL2, form.BL3, form.BL4,
              form.BL5,   form.BL6,   form.BL7, form.BL8, form.Nom };
 }
 
-SpeedButton *toggleOf(const TForm1 &form, int led)
+SpeedButton *toggleOf(const DesignerView &form, int led)
 {
     return form.findChild<SpeedButton *>(QStringLiteral("SpeedButton%1").arg(led + 1));
 }
 
-Shown shownBy(const TForm1 &form)
+Shown shownBy(const DesignerView &form)
 {
     Shown shown;
     for (const QLineEdit *field : fieldsOf(form))
@@ -107,9 +107,9 @@ void typeInto(QLineEdit *field, const QString &text)
 }
 
 // Keys pressed where the focus is, as the user presses them.
-void press(TForm1 &form, QKeyCombination keys)
+void press(DesignerView &form, QKeyCombination keys)
 {
-    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &form;
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : form.window();
     QTest::keyClick(target, keys.key(), keys.keyboardModifiers());
 }
 
@@ -143,7 +143,7 @@ private:
     int steps() const { return form->figureUndo()->stack()->count(); }
 
     FormFixture window;
-    TForm1 *form = nullptr;
+    DesignerView *form = nullptr;
 };
 
 void TestUndo::init()
@@ -185,36 +185,36 @@ void TestUndo::undoAndRedoPutBackEachChange_data()
     QTest::addColumn<Change>("change");
     QTest::addColumn<QString>("step"); // its name; empty when the change makes no step
 
-    QTest::newRow("typing") << Change([](TForm1 &f) { typeInto(f.BL3, "6"); })
+    QTest::newRow("typing") << Change([](DesignerView &f) { typeInto(f.BL3, "6"); })
                             << "Typing in Blink Order 3";
     QTest::newRow("typing merged")
-            << Change([](TForm1 &f) { typeInto(f.Edit2, "1500"); }) << "Typing in MilliSec";
+            << Change([](DesignerView &f) { typeInto(f.Edit2, "1500"); }) << "Typing in MilliSec";
     QTest::newRow("typing the name")
-            << Change([](TForm1 &f) { typeInto(f.Nom, "Star"); }) << "Typing in Figure Name";
-    QTest::newRow("spinner") << Change([](TForm1 &f) {
+            << Change([](DesignerView &f) { typeInto(f.Nom, "Star"); }) << "Typing in Figure Name";
+    QTest::newRow("spinner") << Change([](DesignerView &f) {
         QTest::mouseClick(f.UpDown1->upArrow(), Qt::LeftButton);
     }) << "Set NB_Trame to 4";
-    QTest::newRow("spinner key") << Change([](TForm1 &f) {
+    QTest::newRow("spinner key") << Change([](DesignerView &f) {
         f.BL2->setFocus();
         QTest::keyClick(f.BL2, Qt::Key_Down);
     }) << "Set Blink Order 2 to 6";
-    QTest::newRow("reset") << Change([](TForm1 &f) {
+    QTest::newRow("reset") << Change([](DesignerView &f) {
         QTest::mouseClick(f.Button1, Qt::LeftButton);
     }) << "Reset_Fig";
-    QTest::newRow("picture click") << Change([](TForm1 &f) {
+    QTest::newRow("picture click") << Change([](DesignerView &f) {
         QTest::mouseClick(f.Tree, Qt::LeftButton, {}, QPoint(300, 200));
     }) << "Click on the picture";
-    QTest::newRow("load") << Change([](TForm1 &f) {
+    QTest::newRow("load") << Change([](DesignerView &f) {
         f.loadFigure({ FigureState { 2, 1000, { 1, 2, 3, 4, 8, 8, 8, -1 } }, "Star" });
     }) << "Load figure";
     QTest::newRow("toggle, first click")
-            << Change([](TForm1 &f) { QTest::mouseClick(toggleOf(f, 2), Qt::LeftButton); })
+            << Change([](DesignerView &f) { QTest::mouseClick(toggleOf(f, 2), Qt::LeftButton); })
             << "Toggle L2";
     QTest::newRow("toggle from lit to dark")
-            << Change([](TForm1 &f) { QTest::mouseClick(toggleOf(f, 5), Qt::LeftButton); })
+            << Change([](DesignerView &f) { QTest::mouseClick(toggleOf(f, 5), Qt::LeftButton); })
             << "Toggle L5";
-    QTest::newRow("refused entry") << Change([](TForm1 &f) { typeInto(f.BL4, "x"); }) << "";
-    QTest::newRow("reset of a reset figure") << Change([](TForm1 &f) {
+    QTest::newRow("refused entry") << Change([](DesignerView &f) { typeInto(f.BL4, "x"); }) << "";
+    QTest::newRow("reset of a reset figure") << Change([](DesignerView &f) {
         QTest::mouseClick(f.Button1, Qt::LeftButton);
         QTest::mouseClick(f.Button1, Qt::LeftButton); // changes nothing the first did not
     }) << "Reset_Fig";

@@ -1,8 +1,8 @@
-#include "app/picturebox.h"
-#include "app/speedbutton.h"
-#include "app/tree.h"
-#include "app/updown.h"
+#include "controls/picturebox.h"
+#include "controls/speedbutton.h"
+#include "controls/updown.h"
 #include "display/lamplayer.h"
+#include "tests/support/designerview.h"
 #include "tests/support/formfixture.h"
 #include "tests/support/lampgeometry.h"
 
@@ -31,7 +31,7 @@ private slots:
 
 private:
     FormFixture window;
-    TForm1 *form = nullptr;
+    DesignerView *form = nullptr;
 };
 
 void TestWindow::init()
@@ -151,7 +151,7 @@ void TestWindow::tabVisitsControlsInOrder()
                                  "BL2",   "BL3",       "BL4",       "BL5",      "BL6",
                                  "BL7",   "BL8",       "Test",      "Button1",  "Edit1" };
     form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    QVERIFY(QTest::qWaitForWindowActive(form->window()));
 
     QStringList visited { QApplication::focusWidget()->objectName() };
     for (int i = 1; i < expected.size(); ++i) {
@@ -173,12 +173,12 @@ void TestWindow::scrollsOnlyWhenSmallerThanThePaintBox()
     QVERIFY(form->verticalScrollBar()->isVisible());
 
     // All controls move together.
-    const QPoint buttonBefore = form->Test->mapTo(form, QPoint());
-    const QPoint treeBefore = form->Tree->mapTo(form, QPoint());
+    const QPoint buttonBefore = form->Test->mapTo(form->window(), QPoint());
+    const QPoint treeBefore = form->Tree->mapTo(form->window(), QPoint());
     form->horizontalScrollBar()->setValue(100);
     form->verticalScrollBar()->setValue(50);
-    QCOMPARE(form->Test->mapTo(form, QPoint()), buttonBefore - QPoint(100, 50));
-    QCOMPARE(form->Tree->mapTo(form, QPoint()), treeBefore - QPoint(100, 50));
+    QCOMPARE(form->Test->mapTo(form->window(), QPoint()), buttonBefore - QPoint(100, 50));
+    QCOMPARE(form->Tree->mapTo(form->window(), QPoint()), treeBefore - QPoint(100, 50));
 }
 
 void TestWindow::growingStretchesNothing()

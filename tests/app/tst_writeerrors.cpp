@@ -1,7 +1,7 @@
-#include "app/figureactions.h"
-#include "app/guarded.h"
-#include "app/tree.h"
 #include "figurefile/writercalls.h"
+#include "files/figureactions.h"
+#include "messages/guarded.h"
+#include "tests/support/designerview.h"
 #include "tests/support/filetree.h"
 #include "tests/support/formfixture.h"
 
@@ -32,7 +32,7 @@ private slots:
 
 private:
     FormFixture window;
-    TForm1 *form = nullptr;
+    DesignerView *form = nullptr;
 };
 
 namespace {

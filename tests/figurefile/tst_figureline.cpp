@@ -1,6 +1,7 @@
 #include "figurefile/figureline.h"
 #include "figurefile/figurename.h"
 #include "model/figurestate.h"
+#include "tests/support/namedfigures.h"
 
 #include <QTest>
 
@@ -21,16 +22,6 @@ private slots:
 };
 
 namespace {
-
-FigureState figureOf(std::int32_t frameCount, std::array<std::int32_t, SlotCount> blinkOrder,
-                     std::int32_t delayMs)
-{
-    FigureState figure;
-    figure.FrameCount = frameCount;
-    figure.BlinkOrder = blinkOrder;
-    figure.DelayMs = delayMs;
-    return figure;
-}
 
 FigureState starFigure()
 {

@@ -1,4 +1,5 @@
 #include "model/figurelistschedule.h"
+#include "tests/support/namedfigures.h"
 
 #include <QTest>
 
@@ -8,16 +9,6 @@ Q_DECLARE_METATYPE(std::vector<FigureState>)
 Q_DECLARE_METATYPE(std::vector<LedSwitch>)
 
 namespace {
-
-FigureState figureOf(std::int32_t frames, std::array<std::int32_t, SlotCount> order,
-                     std::int32_t delayMs)
-{
-    FigureState figure;
-    figure.FrameCount = frames;
-    figure.BlinkOrder = order;
-    figure.DelayMs = delayMs;
-    return figure;
-}
 
 QByteArray describe(const std::vector<LedSwitch> &switches)
 {

@@ -1,4 +1,5 @@
 #include "model/playschedule.h"
+#include "tests/support/namedfigures.h"
 
 #include <QTest>
 
@@ -13,15 +14,6 @@ constexpr std::int32_t Max32 = std::numeric_limits<std::int32_t>::max();
 constexpr Order EveryLed { 0, 1, 2, 3, 4, 5, 6, 7 };
 constexpr Order FiveAndSeven { 5, 7, 8, 8, 8, 8, 8, 8 };
 constexpr Order NoSlotUsed { 8, 8, 8, 8, 8, 8, 8, 8 };
-
-FigureState figureOf(std::int32_t frames, std::int32_t delayMs, const Order &order)
-{
-    FigureState figure;
-    figure.FrameCount = frames;
-    figure.DelayMs = delayMs;
-    figure.BlinkOrder = order;
-    return figure;
-}
 
 // "L5 L7", or "none".
 QString namesOf(const LedSet &leds)
@@ -135,10 +127,10 @@ void TestPlaySchedule::laysOutEveryFrame()
     QFETCH(QList<PlayStep>, expected);
     QFETCH(qint64, durationMs);
 
-    FigureState figure = figureOf(frames, delay, order);
+    FigureState figure = figureOf(frames, order, delay);
     const PlaySchedule schedule = schedulePlayback(figure);
     // The schedule took its own copy: editing the figure during playback changes nothing played.
-    figure = figureOf(1, 1, Order { 0, 0, 0, 0, 0, 0, 0, 0 });
+    figure = figureOf(1, Order { 0, 0, 0, 0, 0, 0, 0, 0 }, 1);
 
     QCOMPARE(schedule.stepCount(), qint64(expected.size()));
     for (qsizetype i = 0; i < expected.size(); ++i) {
@@ -217,7 +209,7 @@ void TestPlaySchedule::answersWhatPlays()
     QFETCH(qint64, durationMs);
     QFETCH(QString, exactDurationMs);
 
-    const PlaySchedule schedule = schedulePlayback(figureOf(frames, delay, order));
+    const PlaySchedule schedule = schedulePlayback(figureOf(frames, order, delay));
 
     QCOMPARE(reasonOf(schedule), reason);
     QCOMPARE(schedule.isEmpty(), reason != "plays");
@@ -259,14 +251,14 @@ void TestPlaySchedule::stepEndsWhenTheNextIsDue()
     QFETCH(qint64, step);
     QFETCH(qint64, endMs);
 
-    const PlaySchedule schedule = schedulePlayback(figureOf(frames, delay, order));
+    const PlaySchedule schedule = schedulePlayback(figureOf(frames, order, delay));
     QCOMPARE(schedule.stepEndMs(step), endMs);
 }
 
 // Any number can be typed as the frame count; laying out every frame would exhaust memory.
 void TestPlaySchedule::largestFrameCountNeedsNoListOfItsSize()
 {
-    const PlaySchedule schedule = schedulePlayback(figureOf(Max32, 5000, EveryLed));
+    const PlaySchedule schedule = schedulePlayback(figureOf(Max32, EveryLed, 5000));
 
     const std::int64_t frames = Max32;
     QCOMPARE(schedule.stepCount(), frames * 16);
@@ -281,7 +273,7 @@ void TestPlaySchedule::largestFrameCountNeedsNoListOfItsSize()
 void TestPlaySchedule::timesPastTheClockSaturate()
 {
     constexpr std::int64_t max32 = Max32;
-    const PlaySchedule schedule = schedulePlayback(figureOf(Max32, Max32, EveryLed));
+    const PlaySchedule schedule = schedulePlayback(figureOf(Max32, EveryLed, Max32));
 
     const std::int64_t frameMs = 16 * max32;
     QCOMPARE(schedule.stepCount(), 16 * max32);
@@ -325,7 +317,7 @@ void TestPlaySchedule::goesOnPastTheLastStepAsALoop()
     QFETCH(qint64, index);
     QFETCH(PlayStep, expected);
 
-    const PlaySchedule schedule = schedulePlayback(figureOf(frames, delay, order));
+    const PlaySchedule schedule = schedulePlayback(figureOf(frames, order, delay));
     const PlayStep got = schedule.step(index);
     QCOMPARE(got.led, expected.led);
     QCOMPARE(got.lit, expected.lit);
@@ -368,7 +360,7 @@ void TestPlaySchedule::lampsAfterAnyStep()
     QFETCH(qint64, drawn);
     QFETCH(QString, expected);
 
-    const LampStates lamps = schedulePlayback(figureOf(frames, 100, order)).lampsAfter(drawn);
+    const LampStates lamps = schedulePlayback(figureOf(frames, order, 100)).lampsAfter(drawn);
     QString shown;
     for (const std::optional<bool> &lamp : lamps)
         shown += !lamp ? QChar('-') : *lamp ? QChar('L') : QChar('d');

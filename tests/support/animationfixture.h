@@ -1,9 +1,10 @@
 #pragma once
 
 #include "animation/animationexport.h"
-#include "app/mappedbitmap.h"
+#include "controls/mappedbitmap.h"
 #include "model/figurestate.h"
 #include "tests/support/decodedanimation.h"
+#include "tests/support/namedfigures.h"
 
 #include <QFile>
 #include <QList>
@@ -15,15 +16,6 @@
 #include <vector>
 
 using BlinkOrder = std::array<std::int32_t, SlotCount>;
-
-inline FigureState figureOf(const BlinkOrder &order, std::int32_t frames, std::int32_t delayMs)
-{
-    FigureState figure;
-    figure.BlinkOrder = order;
-    figure.FrameCount = frames;
-    figure.DelayMs = delayMs;
-    return figure;
-}
 
 // The tree picture as the window loads it.
 inline QImage treePicture()

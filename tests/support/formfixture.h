@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/errorbox.h"
-#include "app/figurechooser.h"
-#include "app/noticebox.h"
-#include "app/tree.h"
+#include "files/figurechooser.h"
+#include "messages/errorbox.h"
+#include "messages/noticebox.h"
+#include "tests/support/designerview.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -32,12 +32,12 @@ public:
             m_choices << source + ": " + entries.join(" | ");
             return m_answer;
         });
-        m_form = std::make_unique<TForm1>();
+        m_form = std::make_unique<DesignerView>();
         m_form->show();
         if (!active)
-            return QTest::qWaitForWindowExposed(m_form.get());
+            return QTest::qWaitForWindowExposed(m_form->window());
         m_form->activateWindow();
-        return QTest::qWaitForWindowActive(m_form.get());
+        return QTest::qWaitForWindowActive(m_form->window());
     }
 
     void close()
@@ -51,21 +51,21 @@ public:
     // The index the chooser answers with from now on; nothing stands for Cancel.
     void answerChooser(std::optional<std::size_t> answer) { m_answer = answer; }
 
-    TForm1 *form() const { return m_form.get(); }
+    DesignerView *form() const { return m_form.get(); }
     const QStringList &boxes() const { return m_boxes; }
     const QStringList &notices() const { return m_notices; }
     // Each list the chooser was asked to show, as "SOURCE: ENTRY | ENTRY ...".
     const QStringList &choices() const { return m_choices; }
 
 private:
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<DesignerView> m_form;
     QStringList m_boxes;
     QStringList m_notices;
     QStringList m_choices;
     std::optional<std::size_t> m_answer;
 };
 
-inline std::array<QLineEdit *, 8> blinkOrderFields(const TForm1 &form)
+inline std::array<QLineEdit *, SlotCount> blinkOrderFields(const DesignerView &form)
 {
-    return { form.BL1, form.BL2, form.BL3, form.BL4, form.BL5, form.BL6, form.BL7, form.BL8 };
+    return form.blinkOrder;
 }

@@ -1,8 +1,8 @@
-#include "app/treeconnection.h"
 #include "simboard.h"
 #include "tests/support/formfixture.h"
 #include "tests/treelink/boardschedule.h"
 #include "treelink/treelink.h"
+#include "treeui/treeconnection.h"
 
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -66,7 +66,7 @@ void TestTreeWindow::pressWriteShortcut()
 
 void TestTreeWindow::setFigure(int frames, int delayMs)
 {
-    TForm1 *form = m_window.form();
+    DesignerView *form = m_window.form();
     form->Edit1->setText(QString::number(frames));
     form->Edit2->setText(QString::number(delayMs));
     QLineEdit *const order[] = { form->BL1, form->BL2, form->BL3, form->BL4,

@@ -1,0 +1,52 @@
+#include "controls/picturebox.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+PictureBox::PictureBox(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void PictureBox::setPicture(const QImage &picture)
+{
+    m_picture = picture.convertToFormat(QImage::Format_RGB32);
+    resize(m_picture.deviceIndependentSize().toSize());
+    update();
+}
+
+void PictureBox::lineTo(QPoint end)
+{
+    // The painter scales to the picture's own pixels.
+    QPainter painter(&m_picture);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawLine(m_penPosition, end);
+    painter.end();
+    m_penPosition = end;
+    update();
+}
+
+// Drawn whole at its own density, so a picture for a 2x screen lands pixel for pixel; the
+// painter keeps to the region being painted.
+void PictureBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), m_picture);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+}
+
+// A click is a left press and release over the picture.
+void PictureBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton
+                       && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click)
+        emit clicked();
+}

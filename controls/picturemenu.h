@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+#include <functional>
+
+class QAction;
+class QKeySequence;
+class QMenu;
+class QPoint;
+class QWidget;
+
+// The menu a right click on the picture opens: the way in to every feature beyond the window's
+// fixed controls. Each action's shortcut works anywhere in the window; its handler runs
+// guarded, and like all input, not while a figure plays.
+class PictureMenu : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `window` takes the shortcuts, a right click on `picture` opens the menu.
+    PictureMenu(QWidget *window, QWidget *picture);
+
+    QAction *addAction(const QString &text, const QKeySequence &shortcut,
+                       std::function<void()> handler);
+    const QList<QAction *> &actions() const { return m_actions; }
+    // Built when first needed.
+    QMenu *menu();
+
+private:
+    void popup(QPoint position);
+
+    QWidget *m_window;
+    QWidget *m_picture;
+    QList<QAction *> m_actions;
+    QMenu *m_menu = nullptr;
+};
