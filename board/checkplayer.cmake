@@ -64,7 +64,9 @@ foreach(line IN LISTS lines)
         set(pushes_${current} 0)
         set(movesStack_${current} OFF)
     elseif(current)
-        if(line MATCHES "\t(icall|ijmp|eicall|eijmp)")
+        # A switch's jump table jumps back into its own function through libgcc's
+        # __tablejump2__: no call.
+        if(line MATCHES "\t(icall|ijmp|eicall|eijmp)" AND NOT current MATCHES "^__tablejump")
             message(FATAL_ERROR "The player's ${current} calls through a pointer: its stack "
                                 "cannot be bounded")
         elseif(line MATCHES "\t(r?call|r?jmp)\t.*<([^>+]+)>$")
