@@ -1,5 +1,7 @@
 #pragma once
 
+#include "board/protocol.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -39,6 +41,12 @@ struct ParsedFrame {
 class FrameParser
 {
 public:
+    // `gapMs`: how long a frame may stop before it is dropped; the board's own gap by default.
+    explicit FrameParser(std::int64_t gapMs = TREE_FRAME_GAP_MS)
+        : m_gapMs(gapMs)
+    {
+    }
+
     // The bytes received at `nowMs` (any clock counting milliseconds). Returns what they
     // completed, in order.
     std::vector<ParsedFrame> feed(const std::uint8_t *data, std::size_t size, std::int64_t nowMs);
@@ -60,4 +68,5 @@ private:
     TreeFrame m_frame;
     std::vector<std::uint8_t> m_crc;
     std::int64_t m_lastByteMs = 0;
+    std::int64_t m_gapMs;
 };

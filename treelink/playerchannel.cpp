@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr std::int64_t ReplyGapMs = 500;
+
 QString statusText(std::uint8_t status, std::uint8_t reason)
 {
     switch (status) {
@@ -103,7 +105,9 @@ ChannelReply PlayerChannel::exchange(std::uint8_t type, const std::vector<std::u
 
 bool PlayerChannel::readFrames(int timeoutMs, const std::function<bool(const ParsedFrame &)> &take)
 {
-    FrameParser parser;
+    // The player sends a reply in one go, but the host may take its bytes with pauses (a
+    // loaded machine, a USB adapter's packets): a pause no longer than this is no cut.
+    FrameParser parser(ReplyGapMs);
     QElapsedTimer clock;
     clock.start();
     const QDeadlineTimer deadline(timeoutMs);

@@ -117,7 +117,8 @@ void TreeLink::storeShow(const std::vector<FigureState> &figures, const TreeWiri
 
 void TreeLink::playLive(const std::vector<FigureState> &figures, const TreeWiring &wiring)
 {
-    const int stops = m_liveStops;
+    // A new list ends the sending of the one before.
+    const int stops = ++m_liveStops;
     inSessionThread([this, figures, wiring, stops] {
         if (m_session)
             m_session->playLive(figures, wiring, [this, stops] { return m_liveStops == stops; });

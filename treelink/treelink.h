@@ -69,6 +69,6 @@ private:
     QString m_portName;
     bool m_connected = false;
     bool m_busy = false;
-    // Counts the stops, so that a live list still being sent ends at the next one.
+    // Counts the stops and new lists, so that a live list still being sent ends at the next.
     std::atomic<int> m_liveStops = 0;
 };

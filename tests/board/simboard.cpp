@@ -17,10 +17,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The simulation runs in slices, exchanging bytes with the port between them. 100 µs keeps
-// the bootloader's replies prompt; free-running, longer slices spare system calls (the
-// bytes' own cycles are logged as they go in, whatever the slice).
-constexpr std::uint64_t PacedSliceCycles = AvrSimulator::CyclesPerMs / 10;
+// The simulation runs in slices, exchanging bytes with the port between them (bytes for the
+// chip wake it at once; its own go out at a slice's end). 100 µs keeps the bootloader's
+// replies prompt; the player's go out within a millisecond, as a USB adapter sends them, and
+// the longer slices spare the system calls that a loaded machine would otherwise make the
+// simulation wait for. Free-running, longer still (the bytes' own cycles are logged as they go
+// in, whatever the slice).
+constexpr std::uint64_t BootloaderSliceCycles = AvrSimulator::CyclesPerMs / 10;
+constexpr std::uint64_t PacedSliceCycles = AvrSimulator::CyclesPerMs;
 constexpr std::uint64_t FreeSliceCycles = 5 * AvrSimulator::CyclesPerMs;
 // Paced, a simulation that falls this far behind wall time starts keeping time afresh instead
 // of racing to catch up.
@@ -310,7 +314,10 @@ void SimBoard::run()
         {
             const std::lock_guard lock(m_mutex);
             if (m_poweredOn && m_failure.empty()) {
-                const std::uint64_t slice = m_paced ? PacedSliceCycles : FreeSliceCycles;
+                const std::uint64_t slice = !m_paced ? FreeSliceCycles
+                                            : m_simulator.programCounter() >= BootloaderAddress
+                                                    ? BootloaderSliceCycles
+                                                    : PacedSliceCycles;
                 const std::uint64_t end = m_simulator.cycle() + slice;
                 try {
                     m_simulator.runUntil(end);

@@ -526,7 +526,9 @@ private slots:
             reply = port.request(TREE_LIVE_MORE, morePart(0, recordsOf(NewShow)), TimeoutMs);
             break;
         case Fault::MoreThanRoom: {
-            // Figures that play for long, so that none leaves the room while this runs.
+            // Figures that play for long, so that none leaves the room while this runs, the
+            // board keeping to wall time.
+            bench.board.setPaced(true);
             const std::vector<FigureState> slow(47, figureOf(1, { 3, 8, 8, 8, 8, 8, 8, 8 }, 5000));
             const Bytes records = recordsOf(slow); // a part's worth
             reply = port.request(TREE_LIVE_PLAY, playPart(0, TreeWiring(), recordsOf(slow, 0, 1)),
@@ -763,7 +765,9 @@ private slots:
         bench.runFor(powerUp, 3500);
         VERIFY_TIMING(checkPlayback(bench.board.edges(), powerUp, show, TreeWiring(), 3000));
 
-        // A live list started before the wrap, its second part sent across it.
+        // A live list started before the wrap, its second part sent across it, the board
+        // keeping to wall time while the host sends.
+        bench.board.setPaced(true);
         const std::uint64_t again = bench.powerCycle();
         bench.runFor(again, 700);
         const std::vector<FigureState> live { figureOf(2, { 0, 3, 8, 8, 8, 8, 8, 8 }, 70),

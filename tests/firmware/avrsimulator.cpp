@@ -312,6 +312,11 @@ void AvrSimulator::afterSpm(const PendingSpm &pending)
         m_flashHook(m_flashOperations.back());
 }
 
+std::uint32_t AvrSimulator::programCounter() const
+{
+    return m_avr->pc;
+}
+
 std::uint64_t AvrSimulator::cycle() const
 {
     return m_avr->cycle;

@@ -75,6 +75,8 @@ public:
     std::uint64_t stopAtCycle() const { return m_stopAt; }
 
     std::uint64_t cycle() const;
+    // The byte address of the next instruction.
+    std::uint32_t programCounter() const;
     PortState portState(char port) const;
     const std::vector<PinEdge> &edges() const { return m_edges; }
 

@@ -1,7 +1,8 @@
 // What the tree holds and plays, through the real session code on the simulated board at real
 // speed: a thousand small figures stored, power-cycled and played to their end edge by edge; a
 // thousand figures of the largest records stored; the largest show accepted and one figure
-// more refused with its size; and a thousand figures played live, streamed while they play.
+// more refused with its size; a thousand figures played live, streamed while they play; and a
+// stop that ends such a list at once.
 
 #include "board/protocol.h"
 #include "firmware/frame.h"
@@ -10,9 +11,11 @@
 #include "simboard.h"
 #include "tests/support/namedfigures.h"
 #include "tests/treelink/boardschedule.h"
+#include "treelink/treelink.h"
 #include "treelink/treelinkerror.h"
 #include "treelink/treesession.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -89,6 +92,18 @@ QString describe(const EdgeCheck &check)
                      .arg(check.driftCycles);
 }
 
+// What the link's first failed() said.
+QString messageOf(const QSignalSpy &failed)
+{
+    if (failed.isEmpty())
+        return {};
+    try {
+        std::rethrow_exception(failed.first().first().value<std::exception_ptr>());
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    }
+}
+
 } // namespace
 
 class TestTreeCapacity : public QObject
@@ -101,6 +116,7 @@ private slots:
     void thousandLargestFigures();
     void largestShowAndOneFigureMore();
     void streamsAThousandFiguresLive();
+    void stopEndsALongListAtOnce();
 
 private:
     // Stores the list, and checks that the board says it holds it and that its flash holds
@@ -201,9 +217,10 @@ void TestTreeCapacity::streamsAThousandFiguresLive()
 {
     m_board->setPaced(true);
     std::vector<FigureState> figures = smallFigures(1000, 33);
-    // A first figure of 100 ms: on a loaded machine the host may lose some milliseconds
-    // before its second part; the benchmark times a list of short figures from the start.
-    figures.insert(figures.begin(), figureOf(1, { 4, 8, 8, 8, 8, 8, 8, 8 }, 50));
+    // A first figure of 250 ms: on a loaded machine the host may lose more than the first
+    // short figures last before its second part; the benchmark times a list of short figures
+    // from the start.
+    figures.insert(figures.begin(), figureOf(1, { 4, 8, 8, 8, 8, 8, 8, 8 }, 125));
     // The stored show's wiring: a new one would release its pins as the play starts.
     const TreeWiring wiring;
     const std::uint64_t asked = m_board->cycle();
@@ -220,6 +237,42 @@ void TestTreeCapacity::streamsAThousandFiguresLive()
              std::size_t(0));
     qInfo("%zu edges over %lld ms, at most %lld cycles off", check.edges,
           static_cast<long long>(passMs), static_cast<long long>(check.maxDeviationCycles));
+}
+
+// The window's link: a stop while a long list is still being sent ends it at once, and the
+// link goes on working.
+void TestTreeCapacity::stopEndsALongListAtOnce()
+{
+    m_session.reset();
+    m_board->setPaced(true);
+    TreeLink link;
+    QSignalSpy connected(&link, &TreeLink::connected);
+    QSignalSpy failed(&link, &TreeLink::failed);
+    link.connectTo(QString::fromStdString(m_board->portName()));
+    QTRY_VERIFY_WITH_TIMEOUT(connected.count() == 1 || failed.count() > 0, 30000);
+    QCOMPARE(failed.count(), 0);
+
+    std::vector<FigureState> figures = smallFigures(1000, 5);
+    figures.insert(figures.begin(), figureOf(1, { 4, 8, 8, 8, 8, 8, 8, 8 }, 125)); // as above
+    link.playLive(figures, TreeWiring());
+    QVERIFY(m_board->waitForCycle(m_board->cycle() + 500 * Ms, 10000));
+    link.stopLive();
+    QTest::qWait(300); // the stop on its way
+
+    const std::uint64_t stopped = m_board->cycle();
+    QVERIFY(m_board->waitForCycle(stopped + 500 * Ms, 10000));
+    QCOMPARE(edgesAfter(m_board->edges(), stopped).size(), std::size_t(0));
+    QVERIFY2(failed.isEmpty(), qPrintable(messageOf(failed)));
+
+    // Another list plays.
+    const std::vector<FigureState> next { figureOf(2, { 3, 5, 8, 8, 8, 8, 8, 8 }, 20) };
+    const std::uint64_t asked = m_board->cycle();
+    link.playLive(next, TreeWiring());
+    QVERIFY(m_board->waitForCycle(asked + 300 * Ms, 10000));
+    QTRY_VERIFY(!edgesAfter(m_board->edges(), asked).empty());
+    const EdgeCheck check = checkOnePass(m_board->edges(), asked, next, TreeWiring());
+    QVERIFY2(check.failure.empty(), qPrintable(describe(check)));
+    QVERIFY2(failed.isEmpty(), qPrintable(messageOf(failed)));
 }
 
 QTEST_GUILESS_MAIN(TestTreeCapacity)
