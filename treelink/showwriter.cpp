@@ -16,9 +16,9 @@ namespace {
 
 // As when the player is written (playerinstaller.cpp): the reset settles, then each sync try
 // waits this long; the bootloader listens for a second.
-constexpr int SettleMs = 50;
-constexpr int SyncTimeoutMs = 60;
-constexpr int SyncTries = 15;
+constexpr int StoreSettleMs = 50;
+constexpr int StoreSyncTimeoutMs = 60;
+constexpr int StoreSyncTries = 15;
 
 } // namespace
 
@@ -34,9 +34,9 @@ void ShowWriter::enterBootloader(Stk500Client &client)
         for (const std::int32_t speed : speeds) {
             m_line.reopen();
             m_line.setBaudRate(speed);
-            QThread::msleep(SettleMs);
-            for (int tries = 0; tries < SyncTries; ++tries) {
-                if (client.trySync(SyncTimeoutMs))
+            QThread::msleep(StoreSettleMs);
+            for (int tries = 0; tries < StoreSyncTries; ++tries) {
+                if (client.trySync(StoreSyncTimeoutMs))
                     return;
             }
         }
