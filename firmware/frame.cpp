@@ -3,6 +3,8 @@
 #include "board/protocol.h"
 
 #include <stdexcept>
+
+static_assert(BoardFrameGapMs == TREE_FRAME_GAP_MS);
 #include <string>
 
 std::uint16_t treeCrc16(const std::uint8_t *data, std::size_t size, std::uint16_t crc)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "board/protocol.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -36,13 +34,16 @@ struct ParsedFrame {
     TreeFrame frame;
 };
 
+// How long the player lets a frame stop before it drops it (TREE_FRAME_GAP_MS).
+inline constexpr std::int64_t BoardFrameGapMs = 50;
+
 // Finds frames in a stream of bytes: bytes before a marker are passed over, and a frame
 // that stops for longer than the gap is dropped, so the parser always finds the next marker.
 class FrameParser
 {
 public:
     // `gapMs`: how long a frame may stop before it is dropped; the board's own gap by default.
-    explicit FrameParser(std::int64_t gapMs = TREE_FRAME_GAP_MS)
+    explicit FrameParser(std::int64_t gapMs = BoardFrameGapMs)
         : m_gapMs(gapMs)
     {
     }

@@ -23,12 +23,12 @@ struct TreeWiring {
     friend bool operator==(const TreeWiring &, const TreeWiring &) = default;
 };
 
-// Why a list or a wiring cannot go onto the tree, in plain English: what() is shown as it is.
+// Why a list or a wiring cannot go onto the tree.
 class ShowError : public PinelumeError
 {
 public:
-    explicit ShowError(std::string text)
-        : PinelumeError(Kind::Export, std::move(text))
+    explicit ShowError(Message message)
+        : PinelumeError(Kind::Export, std::move(message))
     {
     }
 };
@@ -53,6 +53,10 @@ struct ShowSize {
     bool fits() const { return bytes <= capacity; }
 };
 ShowSize measureShow(const std::vector<FigureState> &figures);
+
+// The lowest and the highest Arduino pin that checkWiring lets an LED be wired to.
+int lowestTreePin();
+int highestTreePin();
 
 // The image of the list and the wiring. Throws ShowError when the wiring is wrong, or when the
 // image is longer than `capacity`, with both sizes.

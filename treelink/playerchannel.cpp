@@ -5,46 +5,48 @@
 #include "treelink/serialline.h"
 #include "treelink/treelinkerror.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 
 namespace {
 
+// The player sends a reply in one go, but the host may take its bytes with pauses (a loaded
+// machine, a USB adapter's packets): a pause no longer than this is no cut.
 constexpr std::int64_t ReplyGapMs = 500;
 
-QString statusText(std::uint8_t status, std::uint8_t reason)
+std::string portOf(const SerialLine &line)
+{
+    return line.portName().toStdString();
+}
+
+Message statusText(std::uint8_t status, std::uint8_t reason)
 {
     switch (status) {
     case TREE_BAD_CRC:
-        return QCoreApplication::translate("TreeLink", "a frame arrived damaged (CRC)");
+        return Message::of<MessageId::FrameDamaged>();
     case TREE_TOO_LONG:
-        return QCoreApplication::translate("TreeLink", "a frame was too long");
+        return Message::of<MessageId::FrameTooLong>();
     case TREE_BAD_LENGTH:
-        return QCoreApplication::translate("TreeLink", "a frame had the wrong length");
+        return Message::of<MessageId::FrameWrongLength>();
     case TREE_UNKNOWN_TYPE:
-        return QCoreApplication::translate("TreeLink", "its player does not know the request");
+        return Message::of<MessageId::RequestUnknown>();
     case TREE_CUT_FRAME:
-        return QCoreApplication::translate("TreeLink", "a frame stopped before its end");
+        return Message::of<MessageId::FrameCut>();
     case TREE_BAD_SHOW:
         switch (reason) {
         case TREE_SHOW_TOO_BIG:
-            return QCoreApplication::translate("TreeLink",
-                                               "more figures came than it had room for");
+            return Message::of<MessageId::LiveNoRoom>();
         case TREE_SHOW_WIRING:
-            return QCoreApplication::translate("TreeLink", "the wiring is not valid");
+            return Message::of<MessageId::WiringNotValid>();
         case TREE_SHOW_RECORD:
-            return QCoreApplication::translate("TreeLink", "a figure of the show is not valid");
+            return Message::of<MessageId::ShowFigureNotValid>();
         }
-        return QCoreApplication::translate("TreeLink", "the show is not valid");
+        return Message::of<MessageId::ShowNotValid>();
     case TREE_NOT_LIVE:
-        if (reason == TREE_LIVE_LATE)
-            return QCoreApplication::translate("TreeLink",
-                                               "the next figures did not reach it in time, so "
-                                               "it ended the play after the last whole figure");
-        return QCoreApplication::translate("TreeLink", "the live play had ended");
+        return reason == TREE_LIVE_LATE ? Message::of<MessageId::LiveLate>()
+                                        : Message::of<MessageId::LiveEnded>();
     }
-    return QCoreApplication::translate("TreeLink", "status %1").arg(status);
+    return Message::of<MessageId::StatusNumber>(int(status));
 }
 
 } // namespace
@@ -72,20 +74,14 @@ ChannelReply PlayerChannel::exchange(std::uint8_t type, const std::vector<std::u
         const TreeFrame &frame = parsed.frame;
         if (parsed.result == FrameResult::Complete && frame.type == TREE_HELLO_UNSOLICITED) {
             throw TreeLinkError(TreeLinkError::BoardGone,
-                                QCoreApplication::translate(
-                                        "TreeLink", "The board on %1 restarted in the middle "
-                                                    "(a loose cable or a weak supply?)")
-                                        .arg(m_line.portName()));
+                                Message::of<MessageId::BoardRestarted>(portOf(m_line)));
         }
         if (frame.type != TREE_REPLY(type) || frame.seq != seq)
             return false; // a late reply to an earlier request, or noise
         if (parsed.result != FrameResult::Complete
             || frame.payload.size() < TREE_STATUS_BLOCK_SIZE) {
             throw TreeLinkError(TreeLinkError::NoAnswer,
-                                QCoreApplication::translate("TreeLink",
-                                                            "The answer of the board on %1 arrived "
-                                                            "damaged")
-                                        .arg(m_line.portName()));
+                                Message::of<MessageId::AnswerDamaged>(portOf(m_line)));
         }
         reply.status = frame.payload[0];
         for (int i = 0; i < 4; ++i)
@@ -95,18 +91,13 @@ ChannelReply PlayerChannel::exchange(std::uint8_t type, const std::vector<std::u
     });
     if (!answered) {
         throw TreeLinkError(TreeLinkError::NoAnswer,
-                            QCoreApplication::translate(
-                                    "TreeLink", "No answer from the player on the board on %1 (it "
-                                                "stopped answering)")
-                                    .arg(m_line.portName()));
+                            Message::of<MessageId::PlayerStoppedAnswering>(portOf(m_line)));
     }
     return reply;
 }
 
 bool PlayerChannel::readFrames(int timeoutMs, const std::function<bool(const ParsedFrame &)> &take)
 {
-    // The player sends a reply in one go, but the host may take its bytes with pauses (a
-    // loaded machine, a USB adapter's packets): a pause no longer than this is no cut.
     FrameParser parser(ReplyGapMs);
     QElapsedTimer clock;
     clock.start();
@@ -127,11 +118,11 @@ void PlayerChannel::refuse(std::uint8_t type, const ChannelReply &reply) const
 {
     const std::uint8_t reason = reply.rest.empty() ? 0 : reply.rest[0];
     const bool live = type == TREE_LIVE_PLAY || type == TREE_LIVE_MORE;
-    const QString what = live ? QCoreApplication::translate("TreeLink", "refused to play live")
-                              : QCoreApplication::translate("TreeLink", "refused a request");
+    const Message what = live ? Message::of<MessageId::RefusedToPlayLive>()
+                              : Message::of<MessageId::RefusedARequest>();
     throw TreeLinkError(TreeLinkError::Refused,
-                        QCoreApplication::translate("TreeLink", "The board on %1 %2: %3")
-                                .arg(m_line.portName(), what, statusText(reply.status, reason)));
+                        Message::of<MessageId::BoardRefused>(portOf(m_line), what,
+                                                             statusText(reply.status, reason)));
 }
 
 std::optional<std::vector<std::uint8_t>> PlayerChannel::waitForHello(int timeoutMs)

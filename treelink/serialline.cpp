@@ -1,8 +1,8 @@
 #include "treelink/serialline.h"
 
+#include "model/cancelled.h"
 #include "treelink/treelinkerror.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
@@ -37,33 +37,23 @@ SerialLine::SerialLine(const QString &portName, qint32 baudRate)
     const QString reason = m_port.errorString();
     switch (m_port.error()) {
     case QSerialPort::DeviceNotFoundError:
-        throw TreeLinkError(
-                TreeLinkError::NoSuchPort,
-                QCoreApplication::translate("TreeLink",
-                                            "There is no serial port %1: is the board plugged in?")
-                        .arg(m_portName));
+        throw TreeLinkError(TreeLinkError::NoSuchPort,
+                            Message::of<MessageId::NoSuchPort>(m_portName.toStdString()));
     case QSerialPort::PermissionError: {
         // Qt says the same for a device we may not open and for one another program holds.
         const QByteArray path = QFile::encodeName(m_portName);
         if (::access(path.constData(), R_OK | W_OK) != 0) {
             throw TreeLinkError(
                     TreeLinkError::PermissionDenied,
-                    QCoreApplication::translate("TreeLink",
-                                                "Permission denied on %1: join the dialout group "
-                                                "(sudo adduser $USER dialout), then log in again")
-                            .arg(m_portName));
+                    Message::of<MessageId::PortPermissionDenied>(m_portName.toStdString()));
         }
         throw TreeLinkError(TreeLinkError::PortBusy,
-                            QCoreApplication::translate(
-                                    "TreeLink", "%1 is busy: another program has it open (a serial "
-                                                "monitor?)")
-                                    .arg(m_portName));
+                            Message::of<MessageId::PortBusy>(m_portName.toStdString()));
     }
     default:
-        throw TreeLinkError(
-                TreeLinkError::NoSuchPort,
-                QCoreApplication::translate("TreeLink", "Cannot open the serial port %1: %2")
-                        .arg(m_portName, reason));
+        throw TreeLinkError(TreeLinkError::NoSuchPort,
+                            Message::of<MessageId::CannotOpenPort>(m_portName.toStdString(),
+                                                                   reason.toStdString()));
     }
 }
 
@@ -152,20 +142,14 @@ void SerialLine::discardInput()
 
 void SerialLine::throwIfCancelled() const
 {
-    if (m_cancelled && m_uncancellable == 0) {
-        throw TreeLinkError(
-                TreeLinkError::Cancelled,
-                QCoreApplication::translate("TreeLink", "Writing to the tree on %1 was cancelled")
-                        .arg(m_portName));
-    }
+    if (m_cancelled && m_uncancellable == 0)
+        throw Cancelled();
 }
 
 void SerialLine::failGone() const
 {
     throw TreeLinkError(TreeLinkError::BoardGone,
-                        QCoreApplication::translate(
-                                "TreeLink", "The board on %1 went away in the middle (unplugged?)")
-                                .arg(m_portName));
+                        Message::of<MessageId::BoardWentAway>(m_portName.toStdString()));
 }
 
 // A timeout is an answer of its own; any other error means the device is gone.

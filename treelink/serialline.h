@@ -45,7 +45,7 @@ public:
     // Drops whatever arrived and was not read.
     void discardInput();
 
-    // Set from any thread to end the session's current step with TreeLinkError::Cancelled at
+    // Set from any thread to end the session's current step with Cancelled at
     // its next wait.
     void cancel() { m_cancelled = true; }
     void throwIfCancelled() const;

@@ -6,7 +6,6 @@
 #include "treelink/stk500client.h"
 #include "treelink/treelinkerror.h"
 
-#include <QCoreApplication>
 #include <QThread>
 
 #include <optional>
@@ -42,12 +41,8 @@ void ShowWriter::enterBootloader(Stk500Client &client)
         }
     }
     m_line.setBaudRate(TREE_BAUD);
-    throw TreeLinkError(TreeLinkError::NoAnswer,
-                        QCoreApplication::translate("TreeLink",
-                                                    "The board on %1 did not restart into its "
-                                                    "bootloader to store the show; it keeps its "
-                                                    "old show")
-                                .arg(m_line.portName()));
+    throw TreeLinkError(TreeLinkError::NoAnswer, Message::of<MessageId::NoBootloaderToStore>(
+                                                         m_line.portName().toStdString()));
 }
 
 void ShowWriter::write(const std::vector<std::uint8_t> &image, int slot, std::uint32_t generation,
@@ -102,22 +97,17 @@ void ShowWriter::writeSlot(Stk500Client &client, const std::vector<std::uint8_t>
             qsizetype at = 0;
             while (at < read.size() && read[at] == wanted[at])
                 ++at;
-            const QString where = QString::number(address + std::uint32_t(at), 16);
+            const std::string port = m_line.portName().toStdString();
+            const std::string where
+                    = QStringLiteral("%1")
+                              .arg(address + std::uint32_t(at), 4, 16, QLatin1Char('0'))
+                              .toStdString();
             if (page != 0) {
-                throw TreeLinkError(
-                        TreeLinkError::VerificationFailed,
-                        QCoreApplication::translate("TreeLink",
-                                                    "Verification failed on %1: the show read back "
-                                                    "differs at flash address 0x%2; the tree "
-                                                    "keeps its old show")
-                                .arg(m_line.portName(), where));
+                throw TreeLinkError(TreeLinkError::VerificationFailed,
+                                    Message::of<MessageId::ShowReadBackDiffers>(port, where));
             }
             throw TreeLinkError(TreeLinkError::VerificationFailed,
-                                QCoreApplication::translate(
-                                        "TreeLink", "Verification failed on %1: the show's header "
-                                                    "read back differs at flash address 0x%2; the "
-                                                    "tree plays whichever show it holds whole")
-                                        .arg(m_line.portName(), where));
+                                Message::of<MessageId::ShowHeaderReadBackDiffers>(port, where));
         }
         progress(++done, total);
     }

@@ -1,9 +1,9 @@
 #include "treelink/treelink.h"
 
+#include "model/cancelled.h"
 #include "treelink/treelinkerror.h"
 #include "treelink/treesession.h"
 
-#include <QCoreApplication>
 #include <QMetaObject>
 
 TreeLink::TreeLink(QObject *parent)
@@ -45,11 +45,10 @@ void TreeLink::report(std::exception_ptr error)
     m_busy = false;
     try {
         std::rethrow_exception(error);
+    } catch (const Cancelled &) {
+        emit cancelled();
+        return;
     } catch (const TreeLinkError &linkError) {
-        if (linkError.reason() == TreeLinkError::Cancelled) {
-            emit cancelled();
-            return;
-        }
         if (linkError.reason() == TreeLinkError::BoardGone && m_connected) {
             m_connected = false;
             QMetaObject::invokeMethod(m_worker, [this] { closeSession(false); });
@@ -103,8 +102,7 @@ void TreeLink::storeShow(const std::vector<FigureState> &figures, const TreeWiri
     m_busy = true;
     inSessionThread([this, figures, wiring] {
         if (!m_session)
-            throw TreeLinkError(TreeLinkError::BoardGone,
-                                QCoreApplication::translate("TreeLink", "Not connected to a tree"));
+            throw TreeLinkError(TreeLinkError::BoardGone, Message::of<MessageId::NotConnected>());
         m_session->storeShow(figures, wiring, [this](int done, int total, const QString &step) {
             emit progressed(done, total, step);
         });

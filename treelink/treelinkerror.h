@@ -2,11 +2,8 @@
 
 #include "model/pinelumeerror.h"
 
-#include <QString>
-
-// Why talking to the tree's board failed, with the message the user sees, in the user's
-// language (translated where it is made); the message names the port. Nothing that throws
-// this has reported success before.
+// Why talking to the tree's board failed; the message names the port. Nothing that throws this
+// has reported success before. A step the user cancelled throws Cancelled instead.
 class TreeLinkError : public PinelumeError
 {
 public:
@@ -20,11 +17,10 @@ public:
         BoardGone, // unplugged in the middle
         ShowTooLarge,
         Refused, // the player answered with a status other than OK
-        Cancelled,
     };
 
-    TreeLinkError(Reason reason, const QString &message)
-        : PinelumeError(Kind::Tree, message.toStdString())
+    TreeLinkError(Reason reason, Message message)
+        : PinelumeError(Kind::Tree, std::move(message))
         , m_reason(reason)
     {
     }

@@ -96,22 +96,13 @@ void TreeSession::start(const HexImage &player, const TreeProgress &progress)
             if (outcome == PlayerInstaller::PlayerInstalled)
                 m_bootloaderBaud = 57600;
             if (outcome == PlayerInstaller::NoBootloader && m_line->bytesHeard() > 0) {
-                throw TreeLinkError(
-                        TreeLinkError::NoAnswer,
-                        QCoreApplication::translate("TreeLink",
-                                                    "The board on %1 answers, but garbled: its "
-                                                    "bootloader runs at another speed, or it is "
-                                                    "not an Arduino Uno or Nano")
-                                .arg(portName()));
+                throw TreeLinkError(TreeLinkError::NoAnswer, Message::of<MessageId::AnswersGarbled>(
+                                                                     portName().toStdString()));
             }
             if (outcome == PlayerInstaller::NoBootloader) {
                 throw TreeLinkError(
                         TreeLinkError::NoAnswer,
-                        QCoreApplication::translate("TreeLink",
-                                                    "No answer from the board on %1: wrong port, "
-                                                    "not an Arduino Uno or Nano, or a bootloader "
-                                                    "at another speed")
-                                .arg(portName()));
+                        Message::of<MessageId::NoAnswerFromBoard>(portName().toStdString()));
             }
         }
     }
@@ -124,14 +115,9 @@ void TreeSession::start(const HexImage &player, const TreeProgress &progress)
     if (m_hello.protocolVersion != TREE_PROTOCOL_VERSION
         || m_hello.playerVersion != TREE_PLAYER_VERSION) {
         throw TreeLinkError(TreeLinkError::NoAnswer,
-                            QCoreApplication::translate(
-                                    "TreeLink", "The board on %1 runs player %2 (protocol %3), not "
-                                                "this Pinelume's %4, and its bootloader did not "
-                                                "answer to update it: reconnect to try again")
-                                    .arg(portName())
-                                    .arg(m_hello.playerVersion)
-                                    .arg(m_hello.protocolVersion)
-                                    .arg(TREE_PLAYER_VERSION));
+                            Message::of<MessageId::OtherPlayer>(
+                                    portName().toStdString(), int(m_hello.playerVersion),
+                                    int(m_hello.protocolVersion), int(TREE_PLAYER_VERSION)));
     }
 }
 
@@ -145,9 +131,7 @@ TreeHello TreeSession::readHello(const std::vector<std::uint8_t> &block) const
     const std::optional<ShowInfo> info = readInfo(block, 3);
     if (!info) {
         throw TreeLinkError(TreeLinkError::NoAnswer,
-                            QCoreApplication::translate(
-                                    "TreeLink", "The board on %1 answered with a hello too short")
-                                    .arg(portName()));
+                            Message::of<MessageId::HelloTooShort>(portName().toStdString()));
     }
     TreeHello hello;
     hello.protocolVersion = block[0];
@@ -171,7 +155,7 @@ void TreeSession::storeShow(const std::vector<FigureState> &figures, const TreeW
     try {
         image = encodeShow(figures, wiring);
     } catch (const ShowError &error) {
-        throw TreeLinkError(TreeLinkError::ShowTooLarge, QString::fromStdString(error.what()));
+        throw TreeLinkError(TreeLinkError::ShowTooLarge, error.message());
     }
     // What the show takes of the tree's room, as the write goes on.
     const QString storing
@@ -200,11 +184,9 @@ void TreeSession::storeShow(const std::vector<FigureState> &figures, const TreeW
     const std::uint16_t crc = treeCrc16(image);
     if (!m_hello.showStored || m_hello.source != slot || m_hello.generation != generation
         || m_hello.showLength != static_cast<int>(image.size()) || m_hello.showCrc != crc) {
-        throw TreeLinkError(TreeLinkError::VerificationFailed,
-                            QCoreApplication::translate(
-                                    "TreeLink", "Verification failed on %1: the board does not "
-                                                "play the show it was sent")
-                                    .arg(portName()));
+        throw TreeLinkError(
+                TreeLinkError::VerificationFailed,
+                Message::of<MessageId::ShowVerificationFailed>(portName().toStdString()));
     }
     progress(total, total, storing);
 }
@@ -268,7 +250,7 @@ void TreeSession::playLive(const std::vector<FigureState> &figures, const TreeWi
         part = encodeWiring(wiring);
         records = encodeRecords(figures);
     } catch (const ShowError &error) {
-        throw TreeLinkError(TreeLinkError::ShowTooLarge, QString::fromStdString(error.what()));
+        throw TreeLinkError(TreeLinkError::ShowTooLarge, error.message());
     }
     std::vector<std::int64_t> durations;
     for (const FigureState &figure : figures) {
@@ -337,10 +319,7 @@ void TreeSession::playLive(const std::vector<FigureState> &figures, const TreeWi
         if (reply.status == TREE_NOT_LIVE && !reply.rest.empty()
             && reply.rest[0] == TREE_LIVE_LATE) {
             throw TreeLinkError(TreeLinkError::Refused,
-                                QCoreApplication::translate(
-                                        "TreeLink", "The live play on %1 ended early: the next "
-                                                    "figures did not reach the board in time")
-                                        .arg(portName()));
+                                Message::of<MessageId::LiveEndedEarly>(portName().toStdString()));
         }
         if (reply.status != TREE_OK)
             m_channel->refuse(TREE_LIVE_MORE, reply);
@@ -361,6 +340,6 @@ HexImage embeddedPlayer()
 {
     QFile file(QStringLiteral(":/board/player.hex"));
     if (!file.open(QIODevice::ReadOnly))
-        throw HexError("The player image is missing from this build of Pinelume");
+        throw HexError(Message::of<MessageId::PlayerImageMissing>());
     return readIntelHex(file.readAll().toStdString(), "player.hex");
 }

@@ -71,7 +71,7 @@ public:
     // Back to the stored show, from its start.
     void resume();
 
-    // From any thread: ends the step under way with TreeLinkError::Cancelled, unless it is
+    // From any thread: ends the step under way with Cancelled, unless it is
     // one the board must finish (storing a show it has whole).
     void cancel();
 

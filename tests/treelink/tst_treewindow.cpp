@@ -60,7 +60,7 @@ void TestTreeWindow::cleanupTestCase()
 void TestTreeWindow::pressWriteShortcut()
 {
     m_window.form()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.form()));
+    QVERIFY(QTest::qWaitForWindowActive(m_window.form()->window()));
     QTest::keyClick(m_window.form()->Edit1, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
 }
 
@@ -137,7 +137,7 @@ void TestTreeWindow::escapeStopsTheTreeToo()
     setFigure(20, 50);
     QTest::mouseClick(m_window.form()->Test, Qt::LeftButton);
     QTest::qWait(300);
-    QTest::keyClick(m_window.form(), Qt::Key_Escape);
+    QTest::keyClick(m_window.form()->window(), Qt::Key_Escape);
     QVERIFY(!m_window.form()->isPlaying());
     QTest::qWait(50); // the stop on its way
     const std::uint64_t stopped = m_board->cycle();

@@ -91,7 +91,7 @@ void TestWriteTree::failures_data()
     QTest::newRow("a pin twice") << QStringList { "--write-tree", "BOARD", "--pins",
                                                   "2,3,4,5,6,7,8,2", "Red.txt" }
                                  << "pinelume: LEDs 0 and 7 are both wired to pin 2.\n"
-                                 << 1;
+                                 << 2;
     QTest::newRow("a list too large")
             << QStringList { "--write-tree", "BOARD", "Huge.txt" }
             << "pinelume: The 1022 figures that play take 12275 bytes on the tree, which holds "
