@@ -149,6 +149,8 @@ void TreeLink::closeSession(bool resume)
             m_session->resume();
     } catch (const TreeLinkError &) {
         // Gone or silent: nothing more to tell it.
+    } catch (const Cancelled &) {
+        // Closing as the link goes: the cancel of its last step came first.
     }
     std::unique_ptr<TreeSession> closing;
     {
