@@ -51,6 +51,13 @@ void appendRecord(std::vector<std::uint8_t> &image, const FigureState &figure)
     appendLe(image, packed, int(leds.size() * 3 + 7) / 8);
 }
 
+std::size_t recordSize(const FigureState &figure)
+{
+    return std::size_t(1 + byteCount(std::uint32_t(figure.FrameCount))
+                       + byteCount(std::uint32_t(figure.DelayMs)))
+           + (ledsOf(figure).size() * 3 + 7) / 8;
+}
+
 // Reads the image as the player does, one checked field at a time.
 class ImageReader
 {
@@ -111,6 +118,43 @@ void checkWiring(const TreeWiring &wiring)
     }
 }
 
+ShowSize measureShow(const std::vector<FigureState> &figures)
+{
+    ShowSize size;
+    size.bytes = TREE_IMAGE_HEAD_SIZE;
+    for (const FigureState &figure : figures) {
+        if (playsOnTree(figure)) {
+            ++size.figures;
+            size.bytes += recordSize(figure);
+        }
+    }
+    size.capacity = TREE_SHOW_CAPACITY;
+    size.figuresMax = showFiguresMax();
+    return size;
+}
+
+std::vector<std::uint8_t> encodeWiring(const TreeWiring &wiring)
+{
+    checkWiring(wiring);
+    std::vector<std::uint8_t> bytes;
+    for (const int pin : wiring.pins)
+        bytes.push_back(std::uint8_t(pin));
+    bytes.push_back(wiring.litWhenHigh ? 1 : 0);
+    return bytes;
+}
+
+std::vector<std::vector<std::uint8_t>> encodeRecords(const std::vector<FigureState> &figures)
+{
+    std::vector<std::vector<std::uint8_t>> records;
+    for (const FigureState &figure : figures) {
+        if (playsOnTree(figure)) {
+            records.emplace_back();
+            appendRecord(records.back(), figure);
+        }
+    }
+    return records;
+}
+
 int lowestTreePin()
 {
     return TREE_PIN_MIN;
@@ -124,25 +168,19 @@ int highestTreePin()
 std::vector<std::uint8_t> encodeShow(const std::vector<FigureState> &figures,
                                      const TreeWiring &wiring, std::size_t capacity)
 {
-    checkWiring(wiring);
-    std::vector<std::uint8_t> image;
-    for (const int pin : wiring.pins)
-        image.push_back(std::uint8_t(pin));
-    image.push_back(wiring.litWhenHigh ? 1 : 0);
-    std::size_t playing = 0;
-    for (const FigureState &figure : figures)
-        playing += playsOnTree(figure) ? 1 : 0;
-    if (playing > 0xFFFF)
-        throw ShowError(Message::of<MessageId::TooManyPlayingFigures>(playing));
-    appendLe(image, std::uint32_t(playing), 2);
+    std::vector<std::uint8_t> image = encodeWiring(wiring);
+    const ShowSize size = measureShow(figures);
+    if (size.figures > 0xFFFF)
+        throw ShowError(Message::of<MessageId::TooManyPlayingFigures>(size.figures));
+    if (size.bytes > capacity)
+        throw ShowError(Message::of<MessageId::ShowTooLarge>(size.figures, size.bytes, capacity,
+                                                             (capacity - TREE_IMAGE_HEAD_SIZE)
+                                                                     / TREE_RECORD_MAX_SIZE));
+    appendLe(image, std::uint32_t(size.figures), 2);
     for (const FigureState &figure : figures) {
         if (playsOnTree(figure))
             appendRecord(image, figure);
     }
-    if (image.size() > capacity)
-        throw ShowError(Message::of<MessageId::ShowTooLarge>(playing, image.size(), capacity,
-                                                             (capacity - TREE_IMAGE_HEAD_SIZE)
-                                                                     / TREE_RECORD_MAX_SIZE));
     return image;
 }
 

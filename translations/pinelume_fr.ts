@@ -787,28 +787,8 @@
         <translation>son lecteur ne connaît pas la demande</translation>
     </message>
     <message>
-        <source>part of the show went missing on the way</source>
-        <translation>une partie du spectacle s&apos;est perdue en route</translation>
-    </message>
-    <message>
-        <source>it was still storing the last show</source>
-        <translation>elle enregistrait encore le spectacle précédent</translation>
-    </message>
-    <message>
         <source>a frame stopped before its end</source>
         <translation>une trame s&apos;est arrêtée avant sa fin</translation>
-    </message>
-    <message>
-        <source>the show&apos;s start went missing</source>
-        <translation>le début du spectacle s&apos;est perdu</translation>
-    </message>
-    <message>
-        <source>the show is too large</source>
-        <translation>le spectacle est trop grand</translation>
-    </message>
-    <message>
-        <source>the show arrived damaged (CRC)</source>
-        <translation>le spectacle est arrivé abîmé (CRC)</translation>
     </message>
     <message>
         <source>the wiring is not valid</source>
@@ -839,24 +819,12 @@
         <translation>Aucune réponse du lecteur de la carte sur %1 (il a cessé de répondre)</translation>
     </message>
     <message>
-        <source>refused the show</source>
-        <translation>a refusé le spectacle</translation>
-    </message>
-    <message>
         <source>refused to play live</source>
         <translation>a refusé de jouer en direct</translation>
     </message>
     <message>
         <source>refused a request</source>
         <translation>a refusé une demande</translation>
-    </message>
-    <message>
-        <source>The board on %1 %2: %3%4</source>
-        <translation>La carte sur %1 %2 : %3%4</translation>
-    </message>
-    <message>
-        <source>; it keeps its old show</source>
-        <translation> ; elle garde son ancien spectacle</translation>
     </message>
     <message>
         <source>The player does not fit below the bootloader of the board on %1</source>
@@ -973,6 +941,38 @@
     <message>
         <source>The player image is missing from this build of Pinelume</source>
         <translation>L&apos;image du lecteur manque dans cette version de Pinelume</translation>
+    </message>
+    <message>
+        <source>more figures came than it had room for</source>
+        <translation>il est venu plus de figures qu&apos;elle n&apos;avait de place</translation>
+    </message>
+    <message>
+        <source>the next figures did not reach it in time, so it ended the play after the last whole figure</source>
+        <translation>les figures suivantes ne lui sont pas parvenues à temps, elle a donc arrêté la lecture après la dernière figure entière</translation>
+    </message>
+    <message>
+        <source>the live play had ended</source>
+        <translation>la lecture en direct était terminée</translation>
+    </message>
+    <message>
+        <source>The board on %1 %2: %3</source>
+        <translation>La carte sur %1 %2 : %3</translation>
+    </message>
+    <message>
+        <source>The board on %1 did not restart into its bootloader to store the show; it keeps its old show</source>
+        <translation>La carte sur %1 n&apos;a pas redémarré dans son chargeur d&apos;amorçage pour enregistrer le spectacle ; elle garde son ancien spectacle</translation>
+    </message>
+    <message>
+        <source>Verification failed on %1: the show read back differs at flash address 0x%2; the tree keeps its old show</source>
+        <translation>Échec de la vérification sur %1 : le spectacle relu diffère à l&apos;adresse flash 0x%2 ; le sapin garde son ancien spectacle</translation>
+    </message>
+    <message>
+        <source>Verification failed on %1: the show&apos;s header read back differs at flash address 0x%2; the tree plays whichever show it holds whole</source>
+        <translation>Échec de la vérification sur %1 : l&apos;en-tête du spectacle relu diffère à l&apos;adresse flash 0x%2 ; le sapin joue le spectacle qu&apos;il garde entier</translation>
+    </message>
+    <message>
+        <source>The live play on %1 ended early: the next figures did not reach the board in time</source>
+        <translation>La lecture en direct sur %1 s&apos;est arrêtée trop tôt : les figures suivantes ne sont pas parvenues à la carte à temps</translation>
     </message>
 </context>
 <context>
@@ -1142,8 +1142,8 @@
         <translation>Vérification du lecteur</translation>
     </message>
     <message>
-        <source>Sending the show</source>
-        <translation>Envoi du spectacle</translation>
+        <source>Storing the show (%1 of %2 bytes)</source>
+        <translation>Enregistrement du spectacle (%1 octets sur %2)</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,10 @@
 
 namespace {
 
+// The player sends a reply in one go, but the host may take its bytes with pauses (a loaded
+// machine, a USB adapter's packets): a pause no longer than this is no cut.
+constexpr std::int64_t ReplyGapMs = 500;
+
 std::string portOf(const SerialLine &line)
 {
     return line.portName().toStdString();
@@ -26,28 +30,21 @@ Message statusText(std::uint8_t status, std::uint8_t reason)
         return Message::of<MessageId::FrameWrongLength>();
     case TREE_UNKNOWN_TYPE:
         return Message::of<MessageId::RequestUnknown>();
-    case TREE_BAD_OFFSET:
-        return Message::of<MessageId::ShowPartMissing>();
-    case TREE_BUSY:
-        return Message::of<MessageId::StillStoring>();
     case TREE_CUT_FRAME:
         return Message::of<MessageId::FrameCut>();
     case TREE_BAD_SHOW:
         switch (reason) {
-        case TREE_SHOW_NOT_BEGUN:
-            return Message::of<MessageId::ShowStartMissing>();
         case TREE_SHOW_TOO_BIG:
-            return Message::of<MessageId::ShowTooLargeForBoard>();
-        case TREE_SHOW_INCOMPLETE:
-            return Message::of<MessageId::ShowPartMissing>();
-        case TREE_SHOW_CRC:
-            return Message::of<MessageId::ShowDamaged>();
+            return Message::of<MessageId::LiveNoRoom>();
         case TREE_SHOW_WIRING:
             return Message::of<MessageId::WiringNotValid>();
         case TREE_SHOW_RECORD:
             return Message::of<MessageId::ShowFigureNotValid>();
         }
         return Message::of<MessageId::ShowNotValid>();
+    case TREE_NOT_LIVE:
+        return reason == TREE_LIVE_LATE ? Message::of<MessageId::LiveLate>()
+                                        : Message::of<MessageId::LiveEnded>();
     }
     return Message::of<MessageId::StatusNumber>(int(status));
 }
@@ -58,12 +55,21 @@ std::vector<std::uint8_t> PlayerChannel::request(std::uint8_t type,
                                                  const std::vector<std::uint8_t> &payload,
                                                  int timeoutMs)
 {
+    ChannelReply reply = exchange(type, payload, timeoutMs);
+    if (reply.status != TREE_OK)
+        refuse(type, reply);
+    return std::move(reply.rest);
+}
+
+ChannelReply PlayerChannel::exchange(std::uint8_t type, const std::vector<std::uint8_t> &payload,
+                                     int timeoutMs)
+{
     const std::uint8_t seq = ++m_seq;
     const std::vector<std::uint8_t> bytes = buildFrame({ type, seq, payload });
     m_line.write(QByteArray(reinterpret_cast<const char *>(bytes.data()),
                             static_cast<qsizetype>(bytes.size())));
 
-    std::vector<std::uint8_t> answer;
+    ChannelReply reply;
     const bool answered = readFrames(timeoutMs, [&](const ParsedFrame &parsed) {
         const TreeFrame &frame = parsed.frame;
         if (parsed.result == FrameResult::Complete && frame.type == TREE_HELLO_UNSOLICITED) {
@@ -77,21 +83,22 @@ std::vector<std::uint8_t> PlayerChannel::request(std::uint8_t type,
             throw TreeLinkError(TreeLinkError::NoAnswer,
                                 Message::of<MessageId::AnswerDamaged>(portOf(m_line)));
         }
-        if (frame.payload[0] != TREE_OK)
-            refuse(type, frame.payload);
-        answer.assign(frame.payload.begin() + TREE_STATUS_BLOCK_SIZE, frame.payload.end());
+        reply.status = frame.payload[0];
+        for (int i = 0; i < 4; ++i)
+            reply.millis |= std::uint32_t(frame.payload[std::size_t(1 + i)]) << (8 * i);
+        reply.rest.assign(frame.payload.begin() + TREE_STATUS_BLOCK_SIZE, frame.payload.end());
         return true;
     });
     if (!answered) {
         throw TreeLinkError(TreeLinkError::NoAnswer,
                             Message::of<MessageId::PlayerStoppedAnswering>(portOf(m_line)));
     }
-    return answer;
+    return reply;
 }
 
 bool PlayerChannel::readFrames(int timeoutMs, const std::function<bool(const ParsedFrame &)> &take)
 {
-    FrameParser parser;
+    FrameParser parser(ReplyGapMs);
     QElapsedTimer clock;
     clock.start();
     const QDeadlineTimer deadline(timeoutMs);
@@ -107,20 +114,15 @@ bool PlayerChannel::readFrames(int timeoutMs, const std::function<bool(const Par
     return false;
 }
 
-void PlayerChannel::refuse(std::uint8_t type, const std::vector<std::uint8_t> &reply) const
+void PlayerChannel::refuse(std::uint8_t type, const ChannelReply &reply) const
 {
-    const std::uint8_t reason
-            = reply.size() > TREE_STATUS_BLOCK_SIZE ? reply[TREE_STATUS_BLOCK_SIZE] : 0;
-    const bool show = type == TREE_SHOW_BEGIN || type == TREE_SHOW_CHUNK
-                      || type == TREE_SHOW_COMMIT;
-    const Message what = show                     ? Message::of<MessageId::RefusedTheShow>()
-                         : type == TREE_LIVE_PLAY ? Message::of<MessageId::RefusedToPlayLive>()
-                                                  : Message::of<MessageId::RefusedARequest>();
+    const std::uint8_t reason = reply.rest.empty() ? 0 : reply.rest[0];
+    const bool live = type == TREE_LIVE_PLAY || type == TREE_LIVE_MORE;
+    const Message what = live ? Message::of<MessageId::RefusedToPlayLive>()
+                              : Message::of<MessageId::RefusedARequest>();
     throw TreeLinkError(TreeLinkError::Refused,
-                        Message::of<MessageId::BoardRefused>(
-                                portOf(m_line), what, statusText(reply[0], reason),
-                                show ? MessageArgument(Message::of<MessageId::KeepsItsOldShow>())
-                                     : MessageArgument("")));
+                        Message::of<MessageId::BoardRefused>(portOf(m_line), what,
+                                                             statusText(reply.status, reason)));
 }
 
 std::optional<std::vector<std::uint8_t>> PlayerChannel::waitForHello(int timeoutMs)

@@ -74,6 +74,16 @@ void SerialLine::pulseReset()
     m_port.setDataTerminalReady(true);
 }
 
+void SerialLine::reopen()
+{
+    // Long enough for the board's reset line to see DTR low.
+    constexpr int ClosedMs = 50;
+    m_port.close();
+    QThread::msleep(ClosedMs);
+    if (!m_port.open(QIODevice::ReadWrite))
+        failGone();
+}
+
 void SerialLine::write(const QByteArray &bytes)
 {
     throwIfCancelled();

@@ -28,6 +28,10 @@ public:
     // Pulses DTR, which resets an Uno or a Nano once more; does nothing where the port has
     // no such line (a pseudo-terminal).
     void pulseReset();
+    // Closes the port and opens it again, which resets an Uno or a Nano as the first opening
+    // did (DTR drops while the port is closed). Throws TreeLinkError::BoardGone when the port
+    // cannot be opened again.
+    void reopen();
 
     // Writes all of `bytes` and waits until they left for the device.
     void write(const QByteArray &bytes);

@@ -19,6 +19,7 @@ TreeLink::TreeLink(QObject *parent)
 
 TreeLink::~TreeLink()
 {
+    ++m_liveStops;
     cancel();
     QMetaObject::invokeMethod(
             m_worker, [this] { closeSession(); }, Qt::BlockingQueuedConnection);
@@ -88,6 +89,7 @@ void TreeLink::connectTo(const QString &portName)
 
 void TreeLink::disconnectFromTree()
 {
+    ++m_liveStops;
     m_connected = false;
     inSessionThread([this] {
         closeSession();
@@ -113,14 +115,17 @@ void TreeLink::storeShow(const std::vector<FigureState> &figures, const TreeWiri
 
 void TreeLink::playLive(const std::vector<FigureState> &figures, const TreeWiring &wiring)
 {
-    inSessionThread([this, figures, wiring] {
+    // A new list ends the sending of the one before.
+    const int stops = ++m_liveStops;
+    inSessionThread([this, figures, wiring, stops] {
         if (m_session)
-            m_session->playLive(figures, wiring);
+            m_session->playLive(figures, wiring, [this, stops] { return m_liveStops == stops; });
     });
 }
 
 void TreeLink::stopLive()
 {
+    ++m_liveStops;
     inSessionThread([this] {
         if (m_session)
             m_session->stopLive();
@@ -144,6 +149,8 @@ void TreeLink::closeSession(bool resume)
             m_session->resume();
     } catch (const TreeLinkError &) {
         // Gone or silent: nothing more to tell it.
+    } catch (const Cancelled &) {
+        // Closing as the link goes: the cancel of its last step came first.
     }
     std::unique_ptr<TreeSession> closing;
     {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QThread>
 
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -39,7 +40,8 @@ public:
     // Stores the figures as the tree's show: progressed() steps, then showStored(), failed()
     // or cancelled().
     void storeShow(const std::vector<FigureState> &figures, const TreeWiring &wiring);
-    // Sent at once; a failure comes as failed().
+    // Sent at once; a list of any length follows while it plays, until stopLive(). A failure
+    // comes as failed().
     void playLive(const std::vector<FigureState> &figures, const TreeWiring &wiring);
     void stopLive();
     // Ends a connect or a store under way.
@@ -67,4 +69,6 @@ private:
     QString m_portName;
     bool m_connected = false;
     bool m_busy = false;
+    // Counts the stops and new lists, so that a live list still being sent ends at the next.
+    std::atomic<int> m_liveStops = 0;
 };
