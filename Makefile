@@ -3,6 +3,7 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+FRESH_BUILD ?= build-fresh
 JOBS       ?= $(shell nproc)
 
 # The program is built as Debian builds its packages, at -O2; debug information, a quarter of
@@ -27,7 +28,9 @@ PACKAGES      := cmake ninja-build g++ make pkg-config qt6-base-dev qt6-qpa-plug
 PACKAGE_TOOLS := dpkg-dev file
 TEST_PACKAGES := lld xvfb xauth xdotool xclip libxcb1-dev pkg-config clang-format \
                  $(PACKAGE_TOOLS) desktop-file-utils appstream lintian \
-                 libsimavr-dev libelf-dev arduino-core-avr arduino-builder clang-14 libfuzzer-14-dev avrdude
+                 at-spi2-core python3-pyatspi dbus-daemon \
+                 libsimavr-dev libelf-dev arduino-core-avr arduino-builder avrdude \
+                 clang-14 libfuzzer-14-dev libclang-rt-14-dev
 
 # The animation benchmark's reference (how a user makes such a GIF by hand), and the X client
 # of the playback benchmark that sees when the click and the lamp changes reach the X server.
@@ -36,7 +39,7 @@ BENCH_PACKAGES := imagemagick libxcb-damage0-dev libxcb-xtest0-dev libxcb-xinput
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps test-deps package-deps bench-deps build run test bench package screenshot format translations clean \
-        fuzz fuzz-build fuzz-check
+        fuzz fuzz-build fuzz-check fresh-check
 
 all: build
 
@@ -109,6 +112,15 @@ bench: bench-deps build
 	@if [ -n "$$DISPLAY" ]; then sh bench/run-all.sh $(BUILD); \
 	else xvfb-run -a -s "-screen 0 2560x2048x24" sh bench/run-all.sh $(BUILD); fi
 
+# Proves that the targets above install all they need: in a minimal Debian 12 root made afresh
+# in $(FRESH_BUILD)/, a clean clone of the committed HEAD does as the README says (make, then
+# the targets below). Needs root and Debian's mirror, so `make test` does not run it; it takes
+# a quarter of an hour on two idle cores, much longer on busy ones.
+FRESH_TARGETS ?= run test package
+fresh-check:
+	$(call install-missing,mmdebstrap mount)
+	$(SUDO) sh tools/freshcheck/fresh-check.sh $(FRESH_BUILD) $(FRESH_TARGETS)
+
 # The Debian package: $(BUILD)/pinelume_<version>_<arch>.deb.
 package: package-deps build
 	cmake --build $(BUILD) --target package
@@ -135,3 +147,4 @@ translations: deps $(BUILD)/CMakeCache.txt
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	if [ -e $(FRESH_BUILD) ]; then $(SUDO) rm -rf --one-file-system $(FRESH_BUILD); fi

@@ -36,7 +36,7 @@ Encoder encoderFor(const std::string &path)
             return encoderOf(type.format);
     }
     throw PinelumeError(PinelumeError::Kind::Export,
-                        "the file name must end in " + animationSuffixes(" or "));
+                        Message::of<MessageId::FileNameMustEndIn>(animationSuffixChoice()));
 }
 
 void checkPlaysSomething(const FigureState &figure, const AnimationFrames &frames)
@@ -44,27 +44,22 @@ void checkPlaysSomething(const FigureState &figure, const AnimationFrames &frame
     if (const std::optional<NothingPlays> why = frames.schedule().whyNothingPlays()) {
         if (*why == NothingPlays::NoFrame) {
             throw PinelumeError(PinelumeError::Kind::Export,
-                                "the figure plays nothing: its frame count is "
-                                        + std::to_string(figure.FrameCount));
+                                Message::of<MessageId::PlaysNothingNoFrame>(figure.FrameCount));
         }
-        throw PinelumeError(
-                PinelumeError::Kind::Export,
-                "the figure plays nothing: no step of its blink order holds an LED (0 to 7)");
+        throw PinelumeError(PinelumeError::Kind::Export,
+                            Message::of<MessageId::PlaysNothingNoLed>());
     }
     if (frames.count() > MaxAnimationFrames) {
-        throw PinelumeError(PinelumeError::Kind::Export,
-                            "the figure makes " + std::to_string(frames.count())
-                                    + " animation frames, more than the "
-                                    + std::to_string(MaxAnimationFrames)
-                                    + " an animation may have");
+        throw PinelumeError(
+                PinelumeError::Kind::Export,
+                Message::of<MessageId::TooManyAnimationFrames>(frames.count(), MaxAnimationFrames));
     }
 }
 
 } // namespace
 
-std::vector<std::string> exportAnimation(const FigureState &figure, const QImage &picture,
-                                         const std::string &path,
-                                         const FrameProgress::Report &report)
+std::vector<Message> exportAnimation(const FigureState &figure, const QImage &picture,
+                                     const std::string &path, const FrameProgress::Report &report)
 {
     EncodedAnimation animation;
     FrameProgress progress;
@@ -75,12 +70,12 @@ std::vector<std::string> exportAnimation(const FigureState &figure, const QImage
         progress = FrameProgress(report, frames.count());
         animation = encode(frames, progress);
     } catch (const PinelumeError &error) {
-        throw error.prefixed("Cannot export " + path + ": ");
+        throw error.toldAs(Message::of<MessageId::CannotExport>(path, error.message()));
     }
     WriteExportFile(path, animation.bytes, [&progress] { progress.checkWanted(); });
 
-    std::vector<std::string> warnings;
-    for (const std::string &warning : animation.warnings)
-        warnings.push_back(path + ": " + warning);
+    std::vector<Message> warnings;
+    for (const Message &warning : animation.warnings)
+        warnings.push_back(Message::of<MessageId::AboutFile>(path, warning));
     return warnings;
 }

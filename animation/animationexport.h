@@ -2,6 +2,7 @@
 
 #include "animation/frameprogress.h"
 #include "model/figurestate.h"
+#include "model/message.h"
 
 #include <QImage>
 
@@ -21,8 +22,8 @@ inline constexpr std::int64_t MaxAnimationFrames = 100'000;
 // or has more than MaxAnimationFrames frames, or one the format cannot hold; Write for a failed
 // write.
 // `report` is told of every frame made, on the calling thread; once it returns false the export
-// stops and throws ExportCancelled, writing nothing, up to the moment the new file would take
+// stops and throws Cancelled, writing nothing, up to the moment the new file would take
 // the old one's place.
-std::vector<std::string> exportAnimation(const FigureState &figure, const QImage &picture,
-                                         const std::string &path,
-                                         const FrameProgress::Report &report = {});
+std::vector<Message> exportAnimation(const FigureState &figure, const QImage &picture,
+                                     const std::string &path,
+                                     const FrameProgress::Report &report = {});

@@ -10,3 +10,12 @@ std::string animationSuffixes(std::string_view lastSeparator)
     }
     return text;
 }
+
+Message animationSuffixChoice()
+{
+    std::vector<MessageArgument> others;
+    for (std::size_t i = 0; i + 1 < AnimationFileTypes.size(); ++i)
+        others.emplace_back(AnimationFileTypes[i].suffix);
+    return Message::of<MessageId::OneOrOther>(MessageArgument::list(std::move(others)),
+                                              AnimationFileTypes.back().suffix);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/message.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -20,5 +22,8 @@ inline constexpr std::array<AnimationFileType, 2> AnimationFileTypes { {
         { AnimationFormat::WebP, ".webp", "WebP animation" },
 } };
 
-// The suffixes as a sentence lists them, e.g. ".gif or .webp" with " or ".
+// The suffixes as a sentence lists them, e.g. ".gif, .webp" with ", ".
 std::string animationSuffixes(std::string_view lastSeparator);
+
+// The suffixes as a choice, in the user's language: ".gif or .webp".
+Message animationSuffixChoice();

@@ -1,6 +1,6 @@
 #include "animation/frameprogress.h"
 
-#include "animation/exportcancelled.h"
+#include "model/cancelled.h"
 
 FrameProgress::FrameProgress(Report report, std::int64_t total)
     : m_report(std::move(report))
@@ -17,5 +17,5 @@ void FrameProgress::framesDone(std::int64_t done)
 void FrameProgress::checkWanted() const
 {
     if (m_report && !m_report(m_done, m_total))
-        throw ExportCancelled();
+        throw Cancelled();
 }

@@ -16,9 +16,9 @@ public:
     FrameProgress() = default;
     FrameProgress(Report report, std::int64_t total);
 
-    // `done` frames are made. Throws ExportCancelled when the report asks to stop.
+    // `done` frames are made. Throws Cancelled when the report asks to stop.
     void framesDone(std::int64_t done);
-    // Between frames or after the last: throws ExportCancelled when the report asks to stop.
+    // Between frames or after the last: throws Cancelled when the report asks to stop.
     void checkWanted() const;
 
 private:

@@ -13,10 +13,8 @@ int GifClock::delayOf(std::int64_t startMs, std::int64_t durationMs)
         m_fellBehind = true;
     }
     if (delay > LongestDelayCs) {
-        throw PinelumeError(PinelumeError::Kind::Export,
-                            "a frame lasts " + std::to_string(durationMs) + " ms, longer than the "
-                                    + std::to_string(LongestDelayCs * 10)
-                                    + " ms a GIF frame can last");
+        throw PinelumeError(PinelumeError::Kind::Export, Message::of<MessageId::GifFrameTooLong>(
+                                                                 durationMs, LongestDelayCs * 10));
     }
     m_shownCs += delay;
     return int(delay);

@@ -59,8 +59,7 @@ EncodedAnimation encodeGif(const AnimationFrames &frames, FrameProgress &progres
 
     EncodedAnimation result { writer.finish(), {} };
     if (clock.fellBehind()) {
-        result.warnings.push_back("frames shorter than 20 ms last 20 ms in a GIF, so the animation "
-                                  "runs slower than the figure");
+        result.warnings.push_back(Message::of<MessageId::GifRunsSlower>());
     }
     return result;
 }

@@ -19,8 +19,11 @@ struct ColourMapFree {
 [[noreturn]] void fail(int error)
 {
     const char *reason = GifErrorString(error);
-    throw PinelumeError(PinelumeError::Kind::Export, std::string("the GIF could not be made: ")
-                                                             + (reason ? reason : "unknown error"));
+    throw PinelumeError(
+            PinelumeError::Kind::Export,
+            Message::of<MessageId::GifNotMade>(
+                    reason ? MessageArgument(reason)
+                           : MessageArgument(Message::of<MessageId::GifUnknownError>())));
 }
 
 } // namespace
@@ -39,7 +42,8 @@ GifWriter::GifWriter(QSize size, const GifPalette &palette)
         fail(error);
     std::unique_ptr<ColorMapObject, ColourMapFree> map(GifMakeMapObject(GifPalette::Size, nullptr));
     if (!map)
-        throw PinelumeError(PinelumeError::Kind::Export, "out of memory for the GIF palette");
+        throw PinelumeError(PinelumeError::Kind::Export,
+                            Message::of<MessageId::GifPaletteOutOfMemory>());
     for (int i = 0; i < GifPalette::Size; ++i) {
         const QRgb colour = palette.colours()[std::size_t(i)];
         map->Colors[i] = { GifByteType(qRed(colour)), GifByteType(qGreen(colour)),

@@ -23,7 +23,7 @@ constexpr char IsAnimation = 0x2;
 [[noreturn]] void unexpectedLayout()
 {
     throw PinelumeError(PinelumeError::Kind::Export,
-                        "the WebP encoder wrote a file of an unexpected layout");
+                        Message::of<MessageId::WebPUnexpectedLayout>());
 }
 
 std::uint32_t readLittleEndian(std::string_view bytes, std::size_t at, int length)

@@ -59,7 +59,7 @@ WebPConfig losslessConfig()
     WebPConfig config;
     if (!WebPConfigInit(&config) || !WebPConfigLosslessPreset(&config, 0))
         throw PinelumeError(PinelumeError::Kind::Export,
-                            "the WebP library does not match the one Pinelume was built with");
+                            Message::of<MessageId::WebPLibraryMismatch>());
     return config;
 }
 
@@ -74,17 +74,14 @@ void encodeWhole(QImage &frame, const WebPConfig &config, WebPBytes &into)
     into.data = { writer.mem, writer.size }; // freed with `into` even on failure
     if (!encoded)
         throw PinelumeError(PinelumeError::Kind::Export,
-                            "the WebP could not be made: error "
-                                    + std::to_string(picture.error_code));
+                            Message::of<MessageId::WebPNotMadeCode>(int(picture.error_code)));
 }
 
 void checkDuration(std::int64_t durationMs)
 {
     if (durationMs > LongestDurationMs) {
-        throw PinelumeError(PinelumeError::Kind::Export,
-                            "a frame lasts " + std::to_string(durationMs) + " ms, longer than the "
-                                    + std::to_string(LongestDurationMs)
-                                    + " ms a WebP frame can last");
+        throw PinelumeError(PinelumeError::Kind::Export, Message::of<MessageId::WebPFrameTooLong>(
+                                                                 durationMs, LongestDurationMs));
     }
 }
 
@@ -92,8 +89,10 @@ void checkDuration(std::int64_t durationMs)
 {
     const char *reason = WebPAnimEncoderGetError(encoder);
     throw PinelumeError(PinelumeError::Kind::Export,
-                        std::string("the WebP could not be made: ")
-                                + (reason && *reason ? reason : "out of memory"));
+                        Message::of<MessageId::WebPNotMade>(
+                                reason && *reason
+                                        ? MessageArgument(reason)
+                                        : MessageArgument(Message::of<MessageId::OutOfMemory>())));
 }
 
 // libwebp counts time in an int and lets it wrap, so only each frame's length matters.
@@ -115,11 +114,12 @@ void encodeLampRun(const AnimationFrames &frames, std::int64_t from, std::int64_
     WebPAnimEncoderOptions options;
     if (!WebPAnimEncoderOptionsInit(&options))
         throw PinelumeError(PinelumeError::Kind::Export,
-                            "the WebP library does not match the one Pinelume was built with");
+                            Message::of<MessageId::WebPLibraryMismatch>());
     std::unique_ptr<WebPAnimEncoder, EncoderDelete> encoder(
             WebPAnimEncoderNew(area.width(), area.height(), &options));
     if (!encoder)
-        throw PinelumeError(PinelumeError::Kind::Export, "out of memory for the WebP encoder");
+        throw PinelumeError(PinelumeError::Kind::Export,
+                            Message::of<MessageId::WebPEncoderOutOfMemory>());
 
     WebPPicture picture = pictureOf(canvas, area);
     for (std::int64_t frame = from - 1; frame < to; ++frame) {

@@ -1,8 +1,6 @@
 #include "cli/commandline.h"
-#include "cli/exportcommand.h"
-#include "cli/treecommand.h"
+#include "cli/windowlessrun.h"
 #include "designer/tree.h"
-#include "messages/stderrreporter.h"
 #include "messages/translations.h"
 
 #include <QApplication>
@@ -10,34 +8,6 @@
 #include <QTimer>
 
 namespace {
-
-// Help, the version, the argument mistakes and the exports need no display: a
-// QCoreApplication is enough. The arguments are read again once the translations are in, so
-// that help and mistakes speak the user's language.
-int runWithoutWindow(int argc, char *argv[], const QStringList &arguments)
-{
-    QCoreApplication application(argc, argv);
-    Translations::install();
-    CommandLine commandLine;
-    if (!commandLine.parse(arguments)) {
-        StderrReporter::report(commandLine.errorText().toStdString());
-        return CommandLine::UsageError;
-    }
-    switch (commandLine.mode()) {
-    case CommandLine::Mode::ExportAnimation:
-        return runExportCommand(commandLine.exportPath(), commandLine.figureFile(),
-                                commandLine.figureChoice());
-    case CommandLine::Mode::ExportFirmware:
-        return runFirmwareCommand(commandLine.firmwarePath(), commandLine.figureFiles());
-    case CommandLine::Mode::WriteTree:
-        return runTreeCommand(commandLine.treePort(), commandLine.figureFiles(),
-                              commandLine.treePins(), commandLine.treeLitLow());
-    case CommandLine::Mode::HelpOrVersion:
-    case CommandLine::Mode::Window:
-        break;
-    }
-    commandLine.showHelpOrVersion();
-}
 
 int runWindow(int argc, char *argv[], const CommandLine &commandLine)
 {

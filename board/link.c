@@ -100,17 +100,21 @@ uint8_t linkTake(LinkFrame *frame)
     if (state == MARKER0)
         return 0;
     if (state != WAITING) {
+        uint8_t stopped = 0;
         if (timingNow() - lastMs <= TREE_FRAME_GAP_MS)
             return 0;
-        /* The frame stopped: answer it when its type and seq came, or forget it. */
+        /* The frame stopped: answer it when its type and seq came, or forget it. A byte that
+           came since the look above carries the frame on, and the interrupt is still filling
+           it: nothing of it may be handed on then. */
         ATOMIC_BLOCK(ATOMIC_RESTORESTATE)
         {
             if (rxState == state && rxLastMs == lastMs) {
                 rxState = headBytes >= 2 ? WAITING : MARKER0;
                 rxStatus = TREE_CUT_FRAME;
+                stopped = 1;
             }
         }
-        if (headBytes < 2)
+        if (!stopped || headBytes < 2)
             return 0;
     }
     frame->type = rxHead[0];

@@ -11,9 +11,9 @@
 /* ---- The player ----------------------------------------------------------------------- */
 
 /* Raised whenever the frames or their payloads change meaning. */
-#define TREE_PROTOCOL_VERSION 1
+#define TREE_PROTOCOL_VERSION 2
 /* Raised with every change of the player program, so that the host rewrites an older one. */
-#define TREE_PLAYER_VERSION 1
+#define TREE_PLAYER_VERSION 2
 
 #define TREE_BAUD 115200UL
 
@@ -45,23 +45,25 @@
 #define TREE_CRC_POLY 0x1021u
 
 /* Requests from the host. The player answers each with one reply of type
-   TREE_REPLY(request type) and the request's seq. */
+   TREE_REPLY(request type) and the request's seq. Types 0x02..0x04 stored a show into EEPROM
+   in protocol 1; a show now goes into flash through the bootloader (see below). */
 #define TREE_HELLO 0x01 /* payload: none; reply: status block + hello block */
-/* payload: show length (16), show CRC (16); reply: status block + reason */
-#define TREE_SHOW_BEGIN 0x02
-/* payload: offset (16), 1..TREE_MAX_CHUNK bytes; reply: status block + bytes received (16) */
-#define TREE_SHOW_CHUNK 0x03
-#define TREE_SHOW_COMMIT 0x04 /* payload: none; reply (once stored): status block + reason */
 #define TREE_SHOW_INFO 0x05 /* payload: none; reply: status block + info block */
-#define TREE_LIVE_PLAY 0x06 /* payload: a show image; reply: status block + reason */
+/* A live list, streamed: the first part starts it, the rest follow while it plays. Each
+   record is whole in one frame. Payloads: live flags (8), then for a play the wiring, then
+   figure records (a part may hold none); replies: status block + reason + room (16), the
+   bytes of records the player can take now. */
+#define TREE_LIVE_PLAY 0x06
 #define TREE_LIVE_STOP 0x07 /* payload: none; reply: status block */
 #define TREE_RESUME 0x08 /* payload: none; reply: status block */
+#define TREE_LIVE_MORE 0x09
 /* Sent by the player on its own after every reset: status block + hello block, seq 0. */
 #define TREE_HELLO_UNSOLICITED 0x7F
 #define TREE_REPLY_FLAG 0x80
 #define TREE_REPLY(type) ((type) | TREE_REPLY_FLAG)
 
-#define TREE_MAX_CHUNK (TREE_MAX_PAYLOAD - 2)
+/* Live flags: the list ends with the records of this part. */
+#define TREE_LIVE_LAST 0x01
 
 /* The status block that starts every reply: status (8), the player's millisecond count (32). */
 #define TREE_STATUS_BLOCK_SIZE 5
@@ -71,32 +73,37 @@
 #define TREE_TOO_LONG 0x02 /* the length is over TREE_MAX_PAYLOAD */
 #define TREE_BAD_LENGTH 0x03 /* the length is wrong for the type */
 #define TREE_UNKNOWN_TYPE 0x04
-#define TREE_BAD_SHOW 0x05 /* the show failed its checks; the reason follows */
-#define TREE_BAD_OFFSET 0x06 /* a chunk not where the bytes received so far end */
-#define TREE_BUSY 0x07 /* still storing the last show; ask again */
+#define TREE_BAD_SHOW 0x05 /* the list failed its checks; the reason follows */
 #define TREE_CUT_FRAME 0x08 /* the frame stopped before its end */
+/* A live part with no live list taking records; the reason follows. */
+#define TREE_NOT_LIVE 0x09
 
-/* Why a show was refused (the byte after the status block of a commit or live play reply). */
+/* Why a live part was refused (the byte after the status block of its reply). */
 #define TREE_SHOW_FINE 0
-#define TREE_SHOW_NOT_BEGUN 1 /* a chunk or commit without a begin */
-#define TREE_SHOW_TOO_BIG 2 /* longer than TREE_SHOW_CAPACITY (or the live limit) */
-#define TREE_SHOW_INCOMPLETE 3 /* fewer bytes than the begin announced */
-#define TREE_SHOW_CRC 4 /* the whole show's CRC differs from the begin's */
+#define TREE_SHOW_TOO_BIG 2 /* more records than the room the last reply gave */
 #define TREE_SHOW_WIRING 5 /* a pin outside 2..19, a pin twice, or a polarity not 0 or 1 */
 #define TREE_SHOW_RECORD 6 /* a figure record is malformed, or the count does not match */
+/* Why no live list takes records (after TREE_NOT_LIVE). */
+#define TREE_LIVE_ENDED 1 /* it ended with its last part, or was stopped */
+#define TREE_LIVE_LATE 2 /* a figure's records came after it was due: it ended before it */
 
 /* The hello block: protocol version (8), player version (16), then the info block. */
 #define TREE_HELLO_BLOCK_SIZE (3 + TREE_INFO_BLOCK_SIZE)
 /* The info block: flags (8), stored show length (16), its CRC (16), its figure count (16),
-   the stored wiring (TREE_WIRING_SIZE bytes). */
-#define TREE_INFO_BLOCK_SIZE (7 + TREE_WIRING_SIZE)
+   the stored wiring (TREE_WIRING_SIZE bytes), where the show comes from (8), its generation
+   (32). */
+#define TREE_INFO_BLOCK_SIZE (12 + TREE_WIRING_SIZE)
 #define TREE_INFO_SHOW_STORED 0x01 /* a valid show is stored */
 #define TREE_INFO_LIVE 0x02 /* a live list plays (or holds its end) instead of the show */
+/* Where the show plays from: a flash slot, the EEPROM of player 1, or nowhere. */
+#define TREE_FROM_SLOT_A 0
+#define TREE_FROM_SLOT_B 1
+#define TREE_FROM_EEPROM 2
+#define TREE_FROM_NOWHERE 0xFF
 
 /* ---- The show image ---------------------------------------------------------------------- */
 /*
- * What the host sends (in chunks, then committed) and the player stores, and also the payload
- * of a live play:
+ * What the host stores and the player plays:
  *   wiring: 8 Arduino pin numbers (LED 0..7), then 1 when an LED is lit with its pin high,
  *           0 when lit with its pin low;
  *   figure count (16);
@@ -109,6 +116,7 @@
  *   the LED (0..7) of each step, 3 bits each, from bit 0 of the first byte on, the unused
  *   high bits zero.
  * Each frame shows every step's LED dark, waits the delay, shows it lit, waits the delay.
+ * A live list is the wiring and the records, without the count.
  */
 #define TREE_WIRING_SIZE 9
 #define TREE_PIN_MIN 2
@@ -118,23 +126,39 @@
 #define TREE_RECORD_MAX_SIZE 12
 #define TREE_STEPS_MAX 8
 
-/* ---- The EEPROM (1 KiB) ------------------------------------------------------------------ */
+/* ---- The show in flash ------------------------------------------------------------------- */
 /*
- * Header at 0: magic (16), layout version (8), 0 (8), show length (16), show CRC (16); the show
- * image right after it. The header is written last, so a write cut short leaves none valid.
+ * The stored show lives in flash, in one of two slots between the player and the older Nano
+ * bootloader (which starts at 0x7800; optiboot at 0x7E00). The host writes it through the
+ * bootloader, page by page, into the slot that does not play: the body pages first, then the
+ * slot's first page, which holds the header. At power-up the player plays the valid slot with
+ * the newest generation, so a write cut anywhere leaves the old show or the new one whole.
+ * Header: magic "PLSH", layout (8), 0 (8), generation (32), show length (16), show CRC (16),
+ * and the CRC of the 14 bytes before it (16); the show image right after it.
+ */
+#define TREE_FLASH_PAGE_SIZE 128
+#define TREE_SLOT_A 0x1800 /* the player ends below */
+#define TREE_SLOT_SIZE 0x3000
+#define TREE_SLOT_B (TREE_SLOT_A + TREE_SLOT_SIZE)
+#define TREE_SLOT_HEADER_SIZE 16
+#define TREE_SLOT_MAGIC0 'P'
+#define TREE_SLOT_MAGIC1 'L'
+#define TREE_SLOT_MAGIC2 'S'
+#define TREE_SLOT_MAGIC3 'H'
+#define TREE_SLOT_LAYOUT 1
+#define TREE_SHOW_CAPACITY (TREE_SLOT_SIZE - TREE_SLOT_HEADER_SIZE)
+/* A show image of this many figures of any numbers always fits. */
+#define TREE_FIGURES_MAX ((TREE_SHOW_CAPACITY - TREE_IMAGE_HEAD_SIZE) / TREE_RECORD_MAX_SIZE)
+
+/* ---- The EEPROM of player 1 -------------------------------------------------------------- */
+/*
+ * Player 1 stored its show in EEPROM: header at 0: magic (16), layout version (8), 0 (8),
+ * show length (16), show CRC (16); the show image right after it. Later players only read it,
+ * so that a board keeps its show when a new player is written, until a show goes into flash.
  */
 #define TREE_EEPROM_SIZE 1024
 #define TREE_EEPROM_MAGIC 0x4C50u /* "PL" */
 #define TREE_EEPROM_LAYOUT 1
 #define TREE_EEPROM_HEADER_SIZE 8
-#define TREE_SHOW_CAPACITY (TREE_EEPROM_SIZE - TREE_EEPROM_HEADER_SIZE)
-/* A show image of this many figures of any numbers always fits. */
-#define TREE_FIGURES_MAX ((TREE_SHOW_CAPACITY - TREE_IMAGE_HEAD_SIZE) / TREE_RECORD_MAX_SIZE)
-/* A live list comes in one frame. */
-#define TREE_LIVE_CAPACITY TREE_MAX_PAYLOAD
-
-/* A commit's reply comes once the show is in EEPROM: at most this long a byte, plus the
-   time the checks take, on a real chip (3.3 ms a byte). */
-#define TREE_EEPROM_MS_PER_BYTE 4
 
 #endif

@@ -3,80 +3,107 @@
 #include "protocol.h"
 
 #include <avr/eeprom.h>
+#include <avr/pgmspace.h>
 #include <util/crc16.h>
 
-uint8_t storeRead(uint16_t *length, uint16_t *crc)
+/* The header's fields (protocol.h), as offsets from the slot's start. */
+enum {
+    LAYOUT_AT = 4,
+    GENERATION_AT = 6,
+    LENGTH_AT = 10,
+    CRC_AT = 12,
+    HEADER_CRC_AT = 14,
+};
+
+static uint8_t flashByte(uint16_t address)
 {
-    uint8_t header[TREE_EEPROM_HEADER_SIZE];
+    return pgm_read_byte((const uint8_t *)address);
+}
+
+static uint16_t flash16(uint16_t address)
+{
+    return (uint16_t)(flashByte(address) | flashByte((uint16_t)(address + 1)) << 8);
+}
+
+/* Magic, layout, a length the slot holds, and the header's own CRC: a header page cut short
+   while it was written fails it. */
+static uint8_t headerFine(uint16_t slot)
+{
+    static const uint8_t magic[4] = { TREE_SLOT_MAGIC0, TREE_SLOT_MAGIC1, TREE_SLOT_MAGIC2,
+                                      TREE_SLOT_MAGIC3 };
+    uint16_t crc = TREE_CRC_INIT;
+    uint8_t i;
+    for (i = 0; i < 4; ++i) {
+        if (flashByte((uint16_t)(slot + i)) != magic[i])
+            return 0;
+    }
+    for (i = 0; i < HEADER_CRC_AT; ++i)
+        crc = _crc_xmodem_update(crc, flashByte((uint16_t)(slot + i)));
+    return flashByte((uint16_t)(slot + LAYOUT_AT)) == TREE_SLOT_LAYOUT
+           && flash16((uint16_t)(slot + LENGTH_AT)) <= TREE_SHOW_CAPACITY
+           && crc == flash16((uint16_t)(slot + HEADER_CRC_AT));
+}
+
+static uint32_t generationOf(uint16_t slot)
+{
+    return (uint32_t)flash16((uint16_t)(slot + GENERATION_AT))
+           | (uint32_t)flash16((uint16_t)(slot + GENERATION_AT + 2)) << 16;
+}
+
+/* The image matches the CRC it was stored with, and the player can play it. */
+static uint8_t imageFine(const StoredShow *show)
+{
     uint16_t sum = TREE_CRC_INIT;
     uint16_t at;
+    for (at = 0; at < show->image.length; ++at)
+        sum = _crc_xmodem_update(sum, showByte(&show->image, at));
+    return sum == show->crc && showCheck(&show->image) == TREE_SHOW_FINE;
+}
+
+static uint8_t slotFine(StoredShow *show, uint8_t from)
+{
+    const uint16_t slot = from == TREE_FROM_SLOT_A ? TREE_SLOT_A : TREE_SLOT_B;
+    show->from = from;
+    show->generation = generationOf(slot);
+    show->crc = flash16((uint16_t)(slot + CRC_AT));
+    show->image.where = SHOW_IN_FLASH;
+    show->image.base = (uint16_t)(slot + TREE_SLOT_HEADER_SIZE);
+    show->image.length = flash16((uint16_t)(slot + LENGTH_AT));
+    return imageFine(show);
+}
+
+static uint8_t eepromFine(StoredShow *show)
+{
+    uint8_t header[TREE_EEPROM_HEADER_SIZE];
     eeprom_read_block(header, (const void *)0, sizeof header);
     if ((uint16_t)(header[0] | header[1] << 8) != TREE_EEPROM_MAGIC
         || header[2] != TREE_EEPROM_LAYOUT)
         return 0;
-    *length = (uint16_t)(header[4] | header[5] << 8);
-    *crc = (uint16_t)(header[6] | header[7] << 8);
-    if (*length > TREE_SHOW_CAPACITY)
-        return 0;
-    for (at = 0; at < *length; ++at)
-        sum = _crc_xmodem_update(sum,
-                                 eeprom_read_byte((const uint8_t *)(TREE_EEPROM_HEADER_SIZE + at)));
-    return sum == *crc;
+    show->from = TREE_FROM_EEPROM;
+    show->generation = 0;
+    show->crc = (uint16_t)(header[6] | header[7] << 8);
+    show->image.where = SHOW_IN_EEPROM;
+    show->image.base = TREE_EEPROM_HEADER_SIZE;
+    show->image.length = (uint16_t)(header[4] | header[5] << 8);
+    return show->image.length <= TREE_EEPROM_SIZE - TREE_EEPROM_HEADER_SIZE && imageFine(show);
 }
 
-/* The write goes byte by byte through a plan: first the header's magic is spoilt, then the
-   image goes in, then the header but for its first byte, and that byte last. */
-static struct {
-    const uint8_t *image;
-    uint16_t length;
-    uint8_t header[TREE_EEPROM_HEADER_SIZE];
-    uint16_t next; /* the plan's step; busy while below its end */
-    uint16_t end;
-} write;
-
-void storeBegin(const uint8_t *image, uint16_t length, uint16_t crc)
+void storeFind(StoredShow *show)
 {
-    write.image = image;
-    write.length = length;
-    write.header[0] = (uint8_t)TREE_EEPROM_MAGIC;
-    write.header[1] = (uint8_t)(TREE_EEPROM_MAGIC >> 8);
-    write.header[2] = TREE_EEPROM_LAYOUT;
-    write.header[3] = 0;
-    write.header[4] = (uint8_t)length;
-    write.header[5] = (uint8_t)(length >> 8);
-    write.header[6] = (uint8_t)crc;
-    write.header[7] = (uint8_t)(crc >> 8);
-    write.next = 0;
-    write.end = (uint16_t)(length + TREE_EEPROM_HEADER_SIZE + 1);
-}
-
-uint8_t storeBusy(void)
-{
-    return write.next < write.end;
-}
-
-void storeStep(void)
-{
-    uint16_t address;
-    uint8_t value;
-    const uint16_t step = write.next;
-    if (step >= write.end || !eeprom_is_ready())
+    const uint8_t aFine = headerFine(TREE_SLOT_A);
+    const uint8_t bFine = headerFine(TREE_SLOT_B);
+    /* The newer slot first; its image is only read when its header is whole. */
+    const uint8_t bFirst = bFine && (!aFine || generationOf(TREE_SLOT_B) > generationOf(TREE_SLOT_A));
+    const uint8_t first = bFirst ? TREE_FROM_SLOT_B : TREE_FROM_SLOT_A;
+    const uint8_t second = bFirst ? TREE_FROM_SLOT_A : TREE_FROM_SLOT_B;
+    if ((first == TREE_FROM_SLOT_A ? aFine : bFine) && slotFine(show, first))
         return;
-    if (step == 0) {
-        address = 0;
-        value = 0xFF;
-    } else if (step <= write.length) {
-        address = (uint16_t)(TREE_EEPROM_HEADER_SIZE + step - 1);
-        value = write.image[step - 1];
-    } else if (step < write.end - 1) {
-        address = (uint16_t)(step - write.length);
-        value = write.header[address];
-    } else {
-        address = 0;
-        value = write.header[0];
-    }
-    /* Unchanged bytes cost no write: a show written again goes in at once. */
-    if (eeprom_read_byte((const uint8_t *)address) != value)
-        eeprom_write_byte((uint8_t *)address, value);
-    write.next = (uint16_t)(step + 1);
+    if ((second == TREE_FROM_SLOT_A ? aFine : bFine) && slotFine(show, second))
+        return;
+    if (eepromFine(show))
+        return;
+    show->from = TREE_FROM_NOWHERE;
+    show->generation = 0;
+    show->crc = 0;
+    show->image.length = 0;
 }

@@ -1,17 +1,21 @@
-/* The show stored in EEPROM: read back at power-up, written in the background from RAM. */
+/* The stored show: found at power-up in a flash slot (written by the host through the
+   bootloader), or else in the EEPROM where player 1 kept it. */
 #ifndef PINELUME_BOARD_STORE_H
 #define PINELUME_BOARD_STORE_H
 
+#include "show.h"
+
 #include <stdint.h>
 
-/* Whether EEPROM holds a whole show, as its header and CRC say; its length and CRC then. */
-uint8_t storeRead(uint16_t *length, uint16_t *crc);
+typedef struct {
+    uint8_t from; /* TREE_FROM_SLOT_A, TREE_FROM_SLOT_B, TREE_FROM_EEPROM or TREE_FROM_NOWHERE */
+    uint32_t generation; /* 0 but in a slot */
+    uint16_t crc;
+    ShowImage image;
+} StoredShow;
 
-/* Starts writing the image (which must stay as it is until the write ends), its header last.
-   A write cut short leaves no valid header. */
-void storeBegin(const uint8_t *image, uint16_t length, uint16_t crc);
-uint8_t storeBusy(void);
-/* Writes the next byte once the EEPROM is ready for it; returns at once. */
-void storeStep(void);
+/* The valid slot with the newest generation: its header whole, its image matching the
+   header's CRC and passing the player's checks. Else player 1's show, if valid. */
+void storeFind(StoredShow *show);
 
 #endif

@@ -17,7 +17,13 @@ typedef struct {
     uint32_t dueMs;
 } Switch;
 
-static volatile uint32_t clockMs;
+/* The test build of the player starts its clock near the wrap, 2^32 ms; the player that goes
+   onto boards starts it at 0. */
+#ifndef TREE_CLOCK_START
+#define TREE_CLOCK_START 0
+#endif
+
+static volatile uint32_t clockMs = TREE_CLOCK_START;
 static Switch queue[QUEUE_SIZE];
 static volatile uint8_t queueHead; /* the next switch due; moved by the tick */
 static volatile uint8_t queueTail; /* where the next one goes; moved by the main loop */

@@ -1,6 +1,7 @@
 #include "cli/commandline.h"
 
 #include "animation/animationformats.h"
+#include "messages/translatedmessage.h"
 
 #include <QCoreApplication>
 
@@ -192,6 +193,10 @@ QString CommandLine::mistake() const
         return tr("--export-firmware needs at least one FIGURE_FILE to export");
     if (writesTree && files == 0)
         return tr("--write-tree needs at least one FIGURE_FILE to store");
+    if (writesTree) {
+        TreeWiring wiring;
+        return readWiring(wiring);
+    }
     if (!exports && !exportsFirmware && !writesTree && files > 1)
         return tr("only one FIGURE_FILE can be opened at a time");
     return {};
@@ -250,12 +255,34 @@ QString CommandLine::treePort() const
     return m_parser.value(m_writeTree);
 }
 
-QString CommandLine::treePins() const
+TreeWiring CommandLine::treeWiring() const
 {
-    return m_parser.value(m_pins);
+    TreeWiring wiring;
+    readWiring(wiring);
+    return wiring;
 }
 
-bool CommandLine::treeLitLow() const
+// "2,3,4,5,6,7,8,9": eight whole numbers, each a pin of 2..19 used once.
+QString CommandLine::readWiring(TreeWiring &wiring) const
 {
-    return m_parser.isSet(m_litLow);
+    wiring.litWhenHigh = !m_parser.isSet(m_litLow);
+    const QString pins = m_parser.value(m_pins);
+    if (pins.isEmpty())
+        return {};
+    const QStringList numbers = pins.split(QLatin1Char(','));
+    if (numbers.size() != qsizetype(wiring.pins.size()))
+        return tr("--pins takes the 8 pins of LEDs 0..7, not %1").arg(numbers.size());
+    for (std::size_t led = 0; led < wiring.pins.size(); ++led) {
+        const QString &number = numbers[qsizetype(led)];
+        bool isNumber = false;
+        wiring.pins[led] = number.trimmed().toInt(&isNumber);
+        if (!isNumber)
+            return tr("--pins: '%1' is not a pin number (2..19)").arg(number);
+    }
+    try {
+        checkWiring(wiring);
+    } catch (const ShowError &error) {
+        return TranslatedMessage::of(error.message());
+    }
+    return {};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "firmware/showcodec.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -38,7 +40,7 @@ public:
     // Reads the arguments, argv[0] first, leaving out the options of the window system (such as
     // -platform or -style) that QApplication takes for itself. Returns false for an argument
     // mistake: an unknown option, a missing value, too many files, options that do not go
-    // together; errorText() then says which, in one line.
+    // together, a --pins that is no wiring; errorText() then says which, in one line.
     bool parse(const QStringList &arguments);
     QString errorText() const { return m_error; }
 
@@ -59,14 +61,15 @@ public:
     // Qt's parser does and ends the program.
     [[noreturn]] void showHelpOrVersion();
 
-    // After parse(), for --write-tree: the port, and the wiring options as given (--pins, empty
-    // when absent; --lit-low).
+    // After parse(), for --write-tree: the port, and the wiring that --pins and --lit-low give.
     QString treePort() const;
-    QString treePins() const;
-    bool treeLitLow() const;
+    TreeWiring treeWiring() const;
 
 private:
     QString mistake() const;
+    // Reads --pins and --lit-low into `wiring`; returns what is wrong with --pins, or an empty
+    // string.
+    QString readWiring(TreeWiring &wiring) const;
 
     QCommandLineParser m_parser;
     QCommandLineOption m_export;

@@ -6,13 +6,13 @@
 // pinelume --export OUT [--figure NAME|N] FIGURE_FILE: writes a figure of FIGURE_FILE into OUT
 // as an animation, its suffix picking the format, with no window and no display. The figure is
 // the file's only one, or the one figureChoice picks (see selectFigure()). Prints nothing on
-// success; a failure is one message on standard error. What the user should know about an
-// animation that was written goes to standard error too, and the run still succeeds.
-// Returns the exit status.
-int runExportCommand(const QString &animationPath, const QString &figureFile,
-                     const QString &figureChoice);
+// success; what the user should know about an animation that was written goes to standard
+// error, one line each, and the run still succeeds. Throws whatever fails (see
+// runWithoutWindow).
+void runExportCommand(const QString &animationPath, const QString &figureFile,
+                      const QString &figureChoice);
 
 // pinelume --export-firmware OUT.ino FIGURE_FILE...: writes into OUT.ino the program for the
 // tree's board that plays every figure of the files, in order. Needs no compiler; prints
-// nothing on success and one message on standard error otherwise. Returns the exit status.
-int runFirmwareCommand(const QString &programPath, const QStringList &figureFiles);
+// nothing on success. Throws whatever fails.
+void runFirmwareCommand(const QString &programPath, const QStringList &figureFiles);

@@ -1,13 +1,17 @@
 #include "controls/picturebox.h"
 
+#include "controls/pictureboxaccessible.h"
+
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcutEvent>
 
 PictureBox::PictureBox(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::PointingHandCursor);
+    PictureBoxAccessible::install();
 }
 
 void PictureBox::setPicture(const QImage &picture)
@@ -26,6 +30,26 @@ void PictureBox::lineTo(QPoint end)
     painter.end();
     m_penPosition = end;
     update();
+}
+
+void PictureBox::setShortcut(const QKeySequence &key)
+{
+    if (m_shortcutId != 0)
+        releaseShortcut(m_shortcutId);
+    m_shortcut = key;
+    m_shortcutId = key.isEmpty() ? 0 : grabShortcut(key, Qt::WindowShortcut);
+}
+
+bool PictureBox::event(QEvent *event)
+{
+    if (event->type() == QEvent::Shortcut) {
+        const auto *shortcut = static_cast<QShortcutEvent *>(event);
+        if (shortcut->shortcutId() == m_shortcutId && !shortcut->isAmbiguous()) {
+            emit clicked();
+            return true;
+        }
+    }
+    return QWidget::event(event);
 }
 
 // Drawn whole at its own density, so a picture for a 2x screen lands pixel for pixel; the

@@ -15,6 +15,15 @@ PictureMenu::PictureMenu(QWidget *window, QWidget *picture)
     picture->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(picture, &QWidget::customContextMenuRequested, this,
             [this](QPoint position) { runGuarded([this, position] { popup(position); }); });
+
+    // The picture takes no focus, and the Menu key opens a field's own menu, so another key
+    // is needed; F10 is the menu key where a window has a menu bar.
+    auto *open = new QAction(window);
+    open->setObjectName(QStringLiteral("openPictureMenu"));
+    open->setShortcut(QKeySequence(Qt::Key_F10));
+    connect(open, &QAction::triggered, this,
+            [this] { runGuarded([this] { popupFromKeyboard(); }); });
+    window->addAction(open);
 }
 
 QAction *PictureMenu::addAction(const QString &text, const QKeySequence &shortcut,
@@ -45,4 +54,14 @@ QMenu *PictureMenu::menu()
 void PictureMenu::popup(QPoint position)
 {
     menu()->popup(m_picture->mapToGlobal(position));
+}
+
+// At the window's top left corner, over the picture, with the first entry chosen so that a
+// screen reader names it at once.
+void PictureMenu::popupFromKeyboard()
+{
+    QMenu *shown = menu();
+    shown->popup(m_window->mapToGlobal(QPoint(0, 0)));
+    if (!shown->actions().isEmpty())
+        shown->setActiveAction(shown->actions().constFirst());
 }

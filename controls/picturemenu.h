@@ -13,7 +13,7 @@ class QWidget;
 
 // The menu a right click on the picture opens: the way in to every feature beyond the window's
 // fixed controls. Each action's shortcut works anywhere in the window; its handler runs
-// guarded, and like all input, not while a figure plays.
+// guarded, and like all input, not while a figure plays. F10 opens it from the keyboard.
 class PictureMenu : public QObject
 {
     Q_OBJECT
@@ -30,6 +30,7 @@ public:
 
 private:
     void popup(QPoint position);
+    void popupFromKeyboard();
 
     QWidget *m_window;
     QWidget *m_picture;

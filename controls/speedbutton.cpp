@@ -1,6 +1,7 @@
 #include "controls/speedbutton.h"
 
 #include <QPainter>
+#include <QShortcutEvent>
 #include <QStyleOptionButton>
 
 SpeedButton::SpeedButton(const QString &caption, QWidget *parent)
@@ -14,6 +15,7 @@ void SpeedButton::setGlyph(const QPixmap &glyph)
 {
     m_glyph = glyph;
     update();
+    emit glyphChanged();
 }
 
 void SpeedButton::setSpacing(int spacing)
@@ -33,6 +35,21 @@ QSize SpeedButton::sizeHint() const
     const int glyphWidth = m_glyph.isNull() ? 0 : glyphSize().width() + m_spacing;
     return { glyphWidth + fontMetrics().horizontalAdvance(text()) + 12,
              qMax(glyphSize().height(), fontMetrics().height()) + 10 };
+}
+
+// A plain button shows itself pressed on its shortcut and clicks a tenth of a second later; this
+// one clicks before the key is released, as its mouse click does, so that nothing is left
+// pending once the window stops taking input.
+bool SpeedButton::event(QEvent *event)
+{
+    if (event->type() == QEvent::Shortcut) {
+        const auto *shortcut = static_cast<QShortcutEvent *>(event);
+        if (!shortcut->isAmbiguous() && shortcut->key() == this->shortcut()) {
+            click();
+            return true;
+        }
+    }
+    return QAbstractButton::event(event);
 }
 
 void SpeedButton::paintEvent(QPaintEvent *)

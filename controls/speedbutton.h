@@ -4,7 +4,7 @@
 #include <QPixmap>
 
 // A momentary button that shows an optional glyph left of its caption, the pair centred,
-// and never takes the keyboard focus.
+// and never takes the keyboard focus; its shortcut (setShortcut()) clicks it at once.
 class SpeedButton : public QAbstractButton
 {
     Q_OBJECT
@@ -21,7 +21,12 @@ public:
 
     QSize sizeHint() const override;
 
+signals:
+    // After every setGlyph(), the same glyph again too.
+    void glyphChanged();
+
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -18,6 +18,11 @@ LedToggleButtons::LedToggleButtons(const std::array<SpeedButton *, LedCount> &bu
     for (int led = 0; led < LedCount; ++led) {
         connect(m_buttons[std::size_t(led)], &SpeedButton::clicked, this,
                 [this, led] { runGuarded([this, led] { toggle(led); }); });
+        // Undo writes the preview and then the glyph, as a click does, so the glyph's change
+        // is when the state is known.
+        connect(m_buttons[std::size_t(led)], &SpeedButton::glyphChanged, this,
+                [this, led] { describeState(led); });
+        describeState(led);
     }
 }
 
@@ -30,4 +35,13 @@ void LedToggleButtons::toggle(int led)
     const LedToggle shown = toggleLed(m_preview, led);
     button->setGlyph(m_glyphs->glyph(shown.glyph));
     m_lamps.DrawLamp(shown.lamp, shown.colour);
+}
+
+void LedToggleButtons::describeState(int led)
+{
+    SpeedButton *button = m_buttons[std::size_t(led)];
+    if (button->glyph().isNull())
+        button->setAccessibleDescription(tr("Not shown yet"));
+    else
+        button->setAccessibleDescription(m_preview.dark[std::size_t(led)] ? tr("Dark") : tr("Lit"));
 }

@@ -14,7 +14,8 @@ class SpeedButton;
 
 // The toggles L0..L7: each click shows its LED on the lamp layer, dark first, then lit, and so
 // on, with the matching glyph on the button. What they last showed is the window's preview, no
-// part of the figure, yet each click is a step of the figure's history.
+// part of the figure, yet each click is a step of the figure's history. Each button's
+// accessible description tells a screen reader that state: not shown yet, dark or lit.
 class LedToggleButtons : public QObject
 {
     Q_OBJECT
@@ -29,6 +30,7 @@ public:
 
 private:
     void toggle(int led);
+    void describeState(int led);
 
     std::array<SpeedButton *, LedCount> m_buttons;
     LampLayer &m_lamps;

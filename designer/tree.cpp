@@ -3,6 +3,7 @@
 #include "controls/eagerbutton.h"
 #include "controls/picturebox.h"
 #include "controls/picturemenu.h"
+#include "designer/accessibility.h"
 #include "designer/designerwindow.h"
 #include "designer/fieldbinding.h"
 #include "designer/ledtogglebuttons.h"
@@ -62,6 +63,7 @@ TForm1::TForm1(QWidget *parent)
     for (int field = 0; field < FigureDocument::FieldCount; ++field)
         new FieldBinding(m_controls.fields[std::size_t(field)], *m_document, field);
     m_toggles = new LedToggleButtons(m_controls.toggles, *m_controls.PaintBox1, *m_document, this);
+    Accessibility::apply(m_controls, *m_toggles->preview(), *this);
 
     m_player = new FigurePlayer(*m_controls.PaintBox1, this);
     m_inputGuard = new PlaybackInputGuard(
@@ -147,16 +149,15 @@ void TForm1::SaveClick()
 // Named after their step by the history; their keys win over a field's undo of its own text.
 void TForm1::createUndoActions()
 {
-    const auto unlessPlaying = [this](void (FigureUndo::*step)()) {
-        return [this, step] {
-            if (!m_player->isPlaying())
-                (m_undo->*step)();
-        };
-    };
-    QAction *undo = m_menu->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_Z),
-                                      unlessPlaying(&FigureUndo::undo));
-    QAction *redo = m_menu->addAction(QString(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                                      unlessPlaying(&FigureUndo::redo));
+    QAction *undo = m_menu->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] {
+        if (!m_player->isPlaying())
+            m_undo->undo();
+    });
+    QAction *redo
+            = m_menu->addAction(QString(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] {
+                  if (!m_player->isPlaying())
+                      m_undo->redo();
+              });
     redo->setShortcuts(
             { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) });
     m_undo->nameActions(undo, redo);

@@ -85,21 +85,22 @@ void WriteFigureFile(const std::string &fileName, std::string_view contents,
     try {
         replaceFile(fileName, contents, beforeReplace);
     } catch (const PinelumeError &error) {
-        throw error.prefixed("Cannot write " + fileName + ": ");
+        throw error.toldAs(Message::of<MessageId::CannotWrite>(fileName, error.message()));
     }
 }
 
 void SaveFigureFile(const FigureState &figure, const std::string &name)
 {
-    if (const std::string problem = figureNameProblem(name); !problem.empty()) {
-        throw PinelumeError(PinelumeError::Kind::Save, "Cannot save the figure: " + problem, 0,
+    if (const std::optional<Message> problem = figureNameProblem(name)) {
+        throw PinelumeError(PinelumeError::Kind::Save,
+                            Message::of<MessageId::CannotSaveFigure>(*problem), 0,
                             SaveCode::BadFileName);
     }
     try {
         WriteFigureFile(name + ".txt", FigureLine(figure, name));
     } catch (const PinelumeError &error) {
         // Save speaks the original program's words.
-        throw PinelumeError(PinelumeError::Kind::Save, error.text(), error.systemError(),
+        throw PinelumeError(PinelumeError::Kind::Save, error.message(), error.systemError(),
                             error.saveCode());
     }
 }

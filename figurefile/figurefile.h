@@ -12,7 +12,7 @@ struct FigureState;
 // beside it first, so a failure (a full disk, say) leaves an older file exactly as it was.
 // A replaced file keeps its permission bits and, where allowed, its owner; a symbolic link
 // keeps pointing at the replaced file. A file without write permission is refused even for
-// root. Throws PinelumeError (Write), "Cannot write FILENAME: " and the reason in English.
+// root. Throws PinelumeError (Write), "Cannot write FILENAME: " and the reason.
 // `beforeReplace`, when given, is called once every byte is safely in the scratch file, just
 // before it takes the file's place: whatever it throws abandons the write, leaving nothing.
 void WriteFigureFile(const std::string &fileName, std::string_view contents,

@@ -1,6 +1,7 @@
 #include "figurefile/figurename.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -22,20 +23,17 @@ std::string controlCharacterAt(std::string_view name, std::size_t i)
 
 } // namespace
 
-std::string figureNameProblem(std::string_view name)
+std::optional<Message> figureNameProblem(std::string_view name)
 {
     for (std::size_t i = 0; i < name.size(); ++i) {
-        if (const std::string code = controlCharacterAt(name, i); !code.empty()) {
-            return "the name holds a control character (" + code
-                   + "), which cannot stay inside the comment of its program line";
-        }
+        if (const std::string code = controlCharacterAt(name, i); !code.empty())
+            return Message::of<MessageId::NameHoldsControlCharacter>(code);
     }
     // C and C++ join a line ending in a backslash, even one followed by spaces, to the next.
     const std::string_view trimmed = name.substr(0, name.find_last_not_of(' ') + 1);
     if (trimmed.ends_with('\\') || trimmed.ends_with("?\?/"))
-        return "the name ends in a backslash, which would carry its comment on into the "
-               "next program line";
-    return {};
+        return Message::of<MessageId::NameEndsInBackslash>();
+    return std::nullopt;
 }
 
 bool holdsControlCharacter(std::string_view name)

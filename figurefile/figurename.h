@@ -1,6 +1,8 @@
 #pragma once
 
-#include <string>
+#include "model/message.h"
+
+#include <optional>
 #include <string_view>
 
 // Whether a figure name can stand in a file name and in the figure line's "//" comment.
@@ -9,12 +11,12 @@
 // as the trigraph "??/") would join that program's next line to the comment. Everything else,
 // paths and UTF-8 letters included, is left to the file system. `name` is UTF-8.
 
-// Why the name cannot go into a figure line, in plain English, or an empty string.
-std::string figureNameProblem(std::string_view name);
+// Why the name cannot go into a figure line, or nothing.
+std::optional<Message> figureNameProblem(std::string_view name);
 
 inline bool isValidFigureName(std::string_view name)
 {
-    return figureNameProblem(name).empty();
+    return !figureNameProblem(name);
 }
 
 // Whether the name holds a control character, so it must not be printed in a message as it is.

@@ -60,10 +60,10 @@ struct ScannedLine {
     enum Kind { Other, NearMiss, Figure } kind = Other;
     std::array<std::string_view, NumbersPerLine> numbers {};
     std::string_view name;
-    std::string whyNot;
+    std::optional<Message> whyNot;
 };
 
-ScannedLine nearMiss(std::string reason)
+ScannedLine nearMiss(Message reason)
 {
     ScannedLine scanned;
     scanned.kind = ScannedLine::NearMiss;
@@ -103,9 +103,9 @@ ScannedLine scanLine(std::string_view line)
             const std::size_t comma = arguments.find(',', start);
             const std::string_view argument = trimmedBlanks(arguments.substr(start, comma - start));
             if (argument.empty())
-                return nearMiss("a number is missing");
+                return nearMiss(Message::of<MessageId::NumberMissing>());
             if (!isDecimalInteger(argument))
-                return nearMiss("'" + std::string(argument) + "' is not a whole number");
+                return nearMiss(Message::of<MessageId::NotAWholeNumber>(argument));
             numbers.push_back(argument);
             if (comma == std::string_view::npos)
                 break;
@@ -113,18 +113,17 @@ ScannedLine scanLine(std::string_view line)
         }
     }
     if (close == std::string_view::npos)
-        return nearMiss("has no ')' after its numbers");
-    if (numbers.size() != NumbersPerLine) {
-        return nearMiss("has " + std::to_string(numbers.size())
-                        + (numbers.size() == 1 ? " number, not " : " numbers, not ")
-                        + std::to_string(NumbersPerLine));
-    }
+        return nearMiss(Message::of<MessageId::NoParenthesisAfterNumbers>());
+    if (numbers.size() == 1)
+        return nearMiss(Message::of<MessageId::OneNumberNotTen>(NumbersPerLine));
+    if (numbers.size() != NumbersPerLine)
+        return nearMiss(Message::of<MessageId::NumbersNotTen>(numbers.size(), NumbersPerLine));
     rest = rest.substr(close + 1);
     if (!takeToken(rest, ";"))
-        return nearMiss("has no ';' after ')'");
+        return nearMiss(Message::of<MessageId::NoSemicolonAfterParenthesis>());
     rest = skipBlanks(rest);
     if (!rest.empty() && !rest.starts_with("//"))
-        return nearMiss("goes on after ';' with more than a // comment");
+        return nearMiss(Message::of<MessageId::MoreAfterSemicolon>());
 
     ScannedLine scanned;
     scanned.kind = ScannedLine::Figure;
@@ -158,35 +157,22 @@ std::optional<std::int32_t> toInt32(std::string_view number)
     return negative ? std::int32_t(0u - std::uint32_t(magnitude)) : std::int32_t(magnitude);
 }
 
-class LineError
-{
-public:
-    LineError(std::string_view source, std::size_t line)
-        : m_where(std::string(source) + ", line " + std::to_string(line) + ": ")
-    {
-    }
-    PinelumeError operator()(std::string_view what) const
-    {
-        return PinelumeError(PinelumeError::Kind::Read, m_where + std::string(what));
-    }
-
-private:
-    std::string m_where;
-};
-
-NamedFigure figureOf(const ScannedLine &scanned, const LineError &error)
+NamedFigure figureOf(const ScannedLine &scanned, std::string_view source, std::size_t line)
 {
     std::array<std::int32_t, NumbersPerLine> values;
     for (std::size_t i = 0; i < NumbersPerLine; ++i) {
         const std::optional<std::int32_t> value = toInt32(scanned.numbers[i]);
         if (!value) {
-            throw error("the number " + quotedNumber(scanned.numbers[i])
-                        + " does not fit in 32 bits");
+            throw PinelumeError(PinelumeError::Kind::Read,
+                                Message::of<MessageId::NumberTooLarge>(
+                                        source, line, quotedNumber(scanned.numbers[i])));
         }
         values[i] = *value;
     }
-    if (!isValidUtf8(scanned.name))
-        throw error("the name is not valid UTF-8");
+    if (!isValidUtf8(scanned.name)) {
+        throw PinelumeError(PinelumeError::Kind::Read,
+                            Message::of<MessageId::NameNotUtf8>(source, line));
+    }
 
     // The order the writer puts them in: frames, the eight slots, the delay.
     NamedFigure named;
@@ -200,15 +186,14 @@ NamedFigure figureOf(const ScannedLine &scanned, const LineError &error)
 PinelumeError cannotRead(const std::string &path, int error)
 {
     return PinelumeError(PinelumeError::Kind::Read,
-                         "Cannot read " + path + ": " + systemReason(error), error);
+                         Message::of<MessageId::CannotRead>(path, systemReason(error)), error);
 }
 
 PinelumeError tooLarge(const std::string &path)
 {
-    return PinelumeError(PinelumeError::Kind::Read,
-                         path + " is larger than "
-                                 + std::to_string(MaxFigureFileBytes / (1024 * 1024))
-                                 + " MiB, too large for a figure file");
+    return PinelumeError(
+            PinelumeError::Kind::Read,
+            Message::of<MessageId::FileTooLarge>(path, MaxFigureFileBytes / (1024 * 1024)));
 }
 
 std::string readWholeFile(const std::string &path)
@@ -259,7 +244,7 @@ std::vector<NamedFigure> ReadFigureText(std::string_view text, std::string_view 
         text.remove_prefix(ByteOrderMark.size());
 
     std::vector<NamedFigure> figures;
-    std::optional<std::string> firstNearMiss;
+    std::optional<Message> firstNearMiss;
     std::size_t lineNumber = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -272,10 +257,10 @@ std::vector<NamedFigure> ReadFigureText(std::string_view text, std::string_view 
 
         const ScannedLine scanned = scanLine(line);
         if (scanned.kind == ScannedLine::Figure) {
-            figures.push_back(figureOf(scanned, LineError(source, lineNumber)));
+            figures.push_back(figureOf(scanned, source, lineNumber));
         } else if (scanned.kind == ScannedLine::NearMiss && !firstNearMiss) {
-            firstNearMiss = "line " + std::to_string(lineNumber) + " starts like one but "
-                            + scanned.whyNot;
+            firstNearMiss = Message::of<MessageId::NoFigureLineButNearMiss>(source, lineNumber,
+                                                                            *scanned.whyNot);
         }
         if (end == std::string_view::npos)
             break;
@@ -283,10 +268,8 @@ std::vector<NamedFigure> ReadFigureText(std::string_view text, std::string_view 
     }
 
     if (figures.empty()) {
-        std::string message = std::string(source) + " holds no figure line";
-        if (firstNearMiss)
-            message += " (" + *firstNearMiss + ")";
-        throw PinelumeError(PinelumeError::Kind::Read, message);
+        throw PinelumeError(PinelumeError::Kind::Read,
+                            firstNearMiss.value_or(Message::of<MessageId::NoFigureLine>(source)));
     }
     return figures;
 }

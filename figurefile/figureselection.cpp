@@ -14,28 +14,39 @@ bool isPosition(std::string_view choice)
     return std::all_of(choice.begin(), choice.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// A name as a message shows it; one holding a control character would break the message's line.
+// "Red" as a message quotes it.
 std::string quotedName(std::string_view name)
 {
-    if (name.empty())
-        return "(no name)";
-    if (holdsControlCharacter(name))
-        return "(a name with a control character)";
     return "\"" + std::string(name) + "\"";
 }
 
-// "1 "Red", 2 "Fast", 3 (no name)": each figure by its position and its name.
-std::string figureList(const std::vector<NamedFigure> &figures)
+// "1 "Red", 2 "Fast", 3 (no name)": each figure by its position and its name; a name holding a
+// control character would break the message's line.
+MessageArgument figureList(const std::vector<NamedFigure> &figures)
 {
-    std::string list;
-    for (std::size_t i = 0; i < figures.size(); ++i)
-        list += (i == 0 ? "" : ", ") + std::to_string(i + 1) + " " + quotedName(figures[i].name);
-    return list;
+    std::vector<MessageArgument> list;
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        const std::string &name = figures[i].name;
+        if (name.empty())
+            list.emplace_back(Message::of<MessageId::FigureWithoutName>(i + 1));
+        else if (holdsControlCharacter(name))
+            list.emplace_back(Message::of<MessageId::FigureWithControlCharacter>(i + 1));
+        else
+            list.emplace_back(std::to_string(i + 1) + " " + quotedName(name));
+    }
+    return MessageArgument::list(std::move(list));
 }
 
-std::string figureCount(std::size_t count)
+Message figureCount(std::size_t count)
 {
-    return std::to_string(count) + (count == 1 ? " figure" : " figures");
+    if (count == 1)
+        return Message::of<MessageId::OneFigure>();
+    return Message::of<MessageId::Figures>(count);
+}
+
+PinelumeError selectionError(Message message)
+{
+    return PinelumeError(PinelumeError::Kind::Export, std::move(message));
 }
 
 const NamedFigure &figureAtPosition(const std::vector<NamedFigure> &figures,
@@ -46,18 +57,23 @@ const NamedFigure &figureAtPosition(const std::vector<NamedFigure> &figures,
     if (position >= 1 && position <= figures.size())
         return figures[position - 1];
 
-    std::string message
-            = std::string(source) + " holds " + figureCount(figures.size()) + "; --figure "
-              + std::string(choice) + " must be "
-              + (figures.size() == 1 ? "1" : "from 1 to " + std::to_string(figures.size()));
+    const Message count = figureCount(figures.size());
     // A name of digits only can still be picked, by its position.
     const auto named = std::find_if(figures.begin(), figures.end(),
                                     [choice](const NamedFigure &f) { return f.name == choice; });
-    if (named != figures.end()) {
-        message += " (digits are a position: the figure named \"" + std::string(choice)
-                   + "\" is --figure " + std::to_string(named - figures.begin() + 1) + ")";
+    if (named == figures.end() && figures.size() == 1)
+        throw selectionError(Message::of<MessageId::PositionNotOne>(source, count, choice));
+    if (named == figures.end()) {
+        throw selectionError(
+                Message::of<MessageId::PositionOutOfRange>(source, count, choice, figures.size()));
     }
-    throw PinelumeError(PinelumeError::Kind::Export, message);
+    const std::size_t namedPosition = std::size_t(named - figures.begin()) + 1;
+    if (figures.size() == 1) {
+        throw selectionError(Message::of<MessageId::PositionNotOneNamed>(source, count, choice,
+                                                                         choice, namedPosition));
+    }
+    throw selectionError(Message::of<MessageId::PositionOutOfRangeNamed>(
+            source, count, choice, figures.size(), choice, namedPosition));
 }
 
 const NamedFigure &figureNamed(const std::vector<NamedFigure> &figures, std::string_view choice,
@@ -71,19 +87,23 @@ const NamedFigure &figureNamed(const std::vector<NamedFigure> &figures, std::str
     if (positions.size() == 1)
         return figures[positions.front() - 1];
 
-    const std::string name = holdsControlCharacter(choice) ? "of the name given"
-                                                           : "named " + quotedName(choice);
+    if (positions.empty() && holdsControlCharacter(choice)) {
+        throw selectionError(
+                Message::of<MessageId::NoFigureOfTheNameGiven>(source, figureList(figures)));
+    }
     if (positions.empty()) {
-        throw PinelumeError(PinelumeError::Kind::Export, std::string(source) + " holds no figure "
-                                                                 + name + "; its figures are "
-                                                                 + figureList(figures));
+        throw selectionError(Message::of<MessageId::NoFigureNamed>(source, quotedName(choice),
+                                                                   figureList(figures)));
     }
     std::string list;
     for (const std::size_t position : positions)
         list += (list.empty() ? "" : ", ") + std::to_string(position);
-    throw PinelumeError(PinelumeError::Kind::Export,
-                        std::string(source) + " holds " + figureCount(positions.size()) + " " + name
-                                + " (" + list + "); pick one with --figure N");
+    if (holdsControlCharacter(choice)) {
+        throw selectionError(Message::of<MessageId::SeveralFiguresOfTheNameGiven>(
+                source, figureCount(positions.size()), list));
+    }
+    throw selectionError(Message::of<MessageId::SeveralFiguresNamed>(
+            source, figureCount(positions.size()), quotedName(choice), list));
 }
 
 } // namespace
@@ -94,10 +114,8 @@ const NamedFigure &selectFigure(const std::vector<NamedFigure> &figures, std::st
     if (choice.empty()) {
         if (figures.size() == 1)
             return figures.front();
-        throw PinelumeError(PinelumeError::Kind::Export,
-                            std::string(source) + " holds " + figureCount(figures.size()) + " ("
-                                    + figureList(figures)
-                                    + "); pick one with --figure NAME or --figure N");
+        throw selectionError(Message::of<MessageId::PickOneOfSeveral>(
+                source, figureCount(figures.size()), figureList(figures)));
     }
     if (isPosition(choice))
         return figureAtPosition(figures, choice, source);

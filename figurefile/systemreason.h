@@ -1,7 +1,7 @@
 #pragma once
 
-#include <string>
+#include "model/message.h"
 
-// The system's description of an errno value in English, whatever the locale, as every other
-// message of ours: "No such file or directory".
-std::string systemReason(int error);
+// The system's description of an errno value: "No such file or directory". The reasons files
+// meet most are messages of their own, translated; any other is the C library's English.
+Message systemReason(int error);

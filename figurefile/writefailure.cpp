@@ -27,16 +27,16 @@ int saveCodeFor(int systemError)
     }
 }
 
-// The reason in English: ours for a save code, the system's for the rest.
-std::string reasonFor(int saveCode, int systemError)
+// The reason: ours for a save code, the system's for the rest.
+Message reasonFor(int saveCode, int systemError)
 {
     switch (saveCode) {
     case SaveCode::BadFileName:
-        return "no such folder, or not a valid file name";
+        return Message::of<MessageId::NoSuchFolder>();
     case SaveCode::AccessDenied:
-        return "permission denied";
+        return Message::of<MessageId::AccessDenied>();
     case SaveCode::TooManyOpenFiles:
-        return "too many open files";
+        return Message::of<MessageId::TooManyOpenFiles>();
     default:
         return systemReason(systemError);
     }

@@ -2,8 +2,8 @@
 
 #include "model/pinelumeerror.h"
 
-// The errors of the safe writer, before it names the file: Write errors whose text is the
-// reason in English ("permission denied").
+// The errors of the safe writer, before it names the file: Write errors whose message is the
+// reason alone ("permission denied").
 
 // A system call failed with `systemError`. The failures a user can act on also get the
 // original program's save code; every one keeps its errno.

@@ -1,7 +1,6 @@
 #include "files/figureactions.h"
 
 #include "animation/animationexport.h"
-#include "animation/exportcancelled.h"
 #include "controls/longjob.h"
 #include "controls/mappedbitmap.h"
 #include "controls/picturemenu.h"
@@ -15,6 +14,8 @@
 #include "firmware/firmwaresketch.h"
 #include "messages/guarded.h"
 #include "messages/noticebox.h"
+#include "messages/translatedmessage.h"
+#include "model/cancelled.h"
 #include "model/namedfigure.h"
 #include "model/pinelumeerror.h"
 
@@ -84,8 +85,10 @@ void FigureActions::pasteFigure()
 void FigureActions::copyFigureLine()
 {
     const std::string name = m_document.name().toStdString();
-    if (const std::string problem = figureNameProblem(name); !problem.empty())
-        throw PinelumeError(PinelumeError::Kind::Copy, "Cannot copy the figure line: " + problem);
+    if (const std::optional<Message> problem = figureNameProblem(name)) {
+        throw PinelumeError(PinelumeError::Kind::Copy,
+                            Message::of<MessageId::CannotCopyFigureLine>(*problem));
+    }
     QGuiApplication::clipboard()->setText(
             QString::fromStdString(FigureCallLine(m_document.figure(), name)));
 }
@@ -120,7 +123,7 @@ void FigureActions::ExportAnimation(const QString &path)
     const std::string file = QFile::encodeName(path).toStdString();
     const QString name = QFileInfo(path).fileName();
 
-    std::vector<std::string> warnings; // none either when the user cancelled
+    std::vector<Message> warnings; // none either when the user cancelled
     LongJob job(m_window, [name](std::int64_t done, std::int64_t total) {
         if (total == 0)
             return tr("Exporting %1").arg(name);
@@ -131,11 +134,11 @@ void FigureActions::ExportAnimation(const QString &path)
     job.run([&](const LongJob::Report &report) {
         try {
             warnings = exportAnimation(figure, picture, file, report);
-        } catch (const ExportCancelled &) {
+        } catch (const Cancelled &) {
         }
     });
-    for (const std::string &warning : warnings)
-        NoticeBox::show(QString::fromStdString(warning));
+    for (const Message &warning : warnings)
+        NoticeBox::show(TranslatedMessage::of(warning));
 }
 
 void FigureActions::ExportFirmwareClick()

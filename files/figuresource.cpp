@@ -58,14 +58,14 @@ std::optional<NamedFigure> figureFromOffer(QWidget *parent, const FigureOffer &o
     if (offer.urls.isEmpty())
         return figureFromText(parent, offer.text, textSource);
     if (offer.urls.size() > 1) {
-        throw PinelumeError(PinelumeError::Kind::Read, "Only one file can be opened at a time, not "
-                                                               + std::to_string(offer.urls.size()));
+        throw PinelumeError(PinelumeError::Kind::Read,
+                            Message::of<MessageId::OnlyOneFile>(offer.urls.size()));
     }
     const QUrl &url = offer.urls.front();
     if (!url.isLocalFile()) {
-        throw PinelumeError(PinelumeError::Kind::Read,
-                            "Only files on this computer can be opened, not "
-                                    + url.toDisplayString().toStdString());
+        throw PinelumeError(
+                PinelumeError::Kind::Read,
+                Message::of<MessageId::OnlyLocalFiles>(url.toDisplayString().toStdString()));
     }
     return figureFromFile(parent, url.toLocalFile());
 }

@@ -8,6 +8,7 @@
 #include "model/playschedule.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -244,11 +245,11 @@ std::string firmwareSketch(const std::vector<NamedFigure> &figures)
     std::string sketch(SketchHead);
     for (std::size_t i = 0; i < figures.size(); ++i) {
         const NamedFigure &figure = figures[i];
-        const std::string problem = figureNameProblem(figure.name);
-        if (!problem.empty())
+        if (const std::optional<Message> problem = figureNameProblem(figure.name)) {
             throw PinelumeError(PinelumeError::Kind::Export,
-                                "Cannot export figure " + figureLabel(i, figure.name)
-                                        + " into the program: " + problem + ".");
+                                Message::of<MessageId::CannotExportFigureIntoProgram>(
+                                        figureLabel(i, figure.name), *problem));
+        }
         sketch += Indent;
         if (playsNothing(figure.figure))
             sketch += "// ";
@@ -264,12 +265,8 @@ void exportFirmware(const std::vector<NamedFigure> &figures, const std::string &
     const std::size_t flashBytes = firmwareFlashBound(figures);
     if (flashBytes > BoardFlashBytes) {
         throw PinelumeError(PinelumeError::Kind::Export,
-                            "Cannot write " + path + ": a program of "
-                                    + std::to_string(figures.size()) + " figures could take up to "
-                                    + std::to_string(flashBytes) + " bytes of flash, more than the "
-                                    + std::to_string(BoardFlashBytes)
-                                    + " bytes the board has beside its bootloader; export fewer "
-                                      "figures.");
+                            Message::of<MessageId::ProgramTooLarge>(path, figures.size(),
+                                                                    flashBytes, BoardFlashBytes));
     }
     WriteExportFile(path, firmwareSketch(figures));
 }

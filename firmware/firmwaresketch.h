@@ -17,7 +17,7 @@
 std::string firmwareSketch(const std::vector<NamedFigure> &figures);
 
 // Writes the program for the figures into `path`, all or nothing as Save does. Needs no
-// compiler. Throws PinelumeError (Export, or Write for a failed write) with an English message
+// compiler. Throws PinelumeError (Export, or Write for a failed write) with a message
 // naming what went wrong, before writing anything when the program might not fit the board's
 // flash (see firmwaresize.h).
 void exportFirmware(const std::vector<NamedFigure> &figures, const std::string &path);

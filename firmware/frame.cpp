@@ -3,6 +3,8 @@
 #include "board/protocol.h"
 
 #include <stdexcept>
+
+static_assert(BoardFrameGapMs == TREE_FRAME_GAP_MS);
 #include <string>
 
 std::uint16_t treeCrc16(const std::uint8_t *data, std::size_t size, std::uint16_t crc)
@@ -56,7 +58,7 @@ std::vector<ParsedFrame> FrameParser::feed(const std::uint8_t *data, std::size_t
     std::vector<ParsedFrame> parsed;
     for (std::size_t i = 0; i < size; ++i) {
         const std::uint8_t byte = data[i];
-        if (inFrame() && nowMs - m_lastByteMs > TREE_FRAME_GAP_MS) {
+        if (inFrame() && nowMs - m_lastByteMs > m_gapMs) {
             if (m_state != State::Marker1)
                 parsed.push_back({ FrameResult::Cut, m_frame });
             restart();

@@ -34,11 +34,20 @@ struct ParsedFrame {
     TreeFrame frame;
 };
 
+// How long the player lets a frame stop before it drops it (TREE_FRAME_GAP_MS).
+inline constexpr std::int64_t BoardFrameGapMs = 50;
+
 // Finds frames in a stream of bytes: bytes before a marker are passed over, and a frame
 // that stops for longer than the gap is dropped, so the parser always finds the next marker.
 class FrameParser
 {
 public:
+    // `gapMs`: how long a frame may stop before it is dropped; the board's own gap by default.
+    explicit FrameParser(std::int64_t gapMs = BoardFrameGapMs)
+        : m_gapMs(gapMs)
+    {
+    }
+
     // The bytes received at `nowMs` (any clock counting milliseconds). Returns what they
     // completed, in order.
     std::vector<ParsedFrame> feed(const std::uint8_t *data, std::size_t size, std::int64_t nowMs);
@@ -60,4 +69,5 @@ private:
     TreeFrame m_frame;
     std::vector<std::uint8_t> m_crc;
     std::int64_t m_lastByteMs = 0;
+    std::int64_t m_gapMs;
 };

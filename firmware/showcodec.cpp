@@ -51,6 +51,13 @@ void appendRecord(std::vector<std::uint8_t> &image, const FigureState &figure)
     appendLe(image, packed, int(leds.size() * 3 + 7) / 8);
 }
 
+std::size_t recordSize(const FigureState &figure)
+{
+    return std::size_t(1 + byteCount(std::uint32_t(figure.FrameCount))
+                       + byteCount(std::uint32_t(figure.DelayMs)))
+           + (ledsOf(figure).size() * 3 + 7) / 8;
+}
+
 // Reads the image as the player does, one checked field at a time.
 class ImageReader
 {
@@ -62,10 +69,10 @@ public:
 
     bool atEnd() const { return m_at == m_image.size(); }
 
-    std::uint32_t take(int count, const char *what)
+    std::uint32_t take(int count, const Message &what)
     {
         if (m_image.size() - m_at < std::size_t(count))
-            fail(std::string("the image ends inside ") + what);
+            fail(Message::of<MessageId::ImageEndsInside>(what));
         std::uint32_t value = 0;
         for (int i = 0; i < count; ++i)
             value |= std::uint32_t(m_image[m_at++]) << (8 * i);
@@ -73,18 +80,17 @@ public:
     }
 
     // A frame count or a delay: 1..2^31-1 in the fewest bytes.
-    std::int32_t field(int count, const char *what)
+    std::int32_t field(int count, const Message &what)
     {
         const std::uint32_t value = take(count, what);
         if (value == 0 || value > FieldMax || byteCount(value) != count)
-            fail(std::string("a figure's ") + what + " is out of range or not in its fewest bytes");
+            fail(Message::of<MessageId::FieldOutOfRange>(what));
         return std::int32_t(value);
     }
 
-    [[noreturn]] void fail(const std::string &problem) const
+    [[noreturn]] void fail(Message problem) const
     {
-        throw ShowError("The show image is not valid at byte " + std::to_string(m_at) + ": "
-                        + problem + ".");
+        throw ShowError(Message::of<MessageId::ShowImageNotValid>(m_at, std::move(problem)));
     }
 
 private:
@@ -104,41 +110,77 @@ void checkWiring(const TreeWiring &wiring)
     for (std::size_t led = 0; led < wiring.pins.size(); ++led) {
         const int pin = wiring.pins[led];
         if (pin < TREE_PIN_MIN || pin > TREE_PIN_MAX)
-            throw ShowError("LED " + std::to_string(led) + " is wired to pin " + std::to_string(pin)
-                            + ", but the tree's LEDs take Arduino pins 2 to 19.");
+            throw ShowError(Message::of<MessageId::PinOutOfRange>(led, pin));
         for (std::size_t other = 0; other < led; ++other) {
             if (wiring.pins[other] == pin)
-                throw ShowError("LEDs " + std::to_string(other) + " and " + std::to_string(led)
-                                + " are both wired to pin " + std::to_string(pin) + ".");
+                throw ShowError(Message::of<MessageId::PinUsedTwice>(other, led, pin));
         }
     }
+}
+
+ShowSize measureShow(const std::vector<FigureState> &figures)
+{
+    ShowSize size;
+    size.bytes = TREE_IMAGE_HEAD_SIZE;
+    for (const FigureState &figure : figures) {
+        if (playsOnTree(figure)) {
+            ++size.figures;
+            size.bytes += recordSize(figure);
+        }
+    }
+    size.capacity = TREE_SHOW_CAPACITY;
+    size.figuresMax = showFiguresMax();
+    return size;
+}
+
+std::vector<std::uint8_t> encodeWiring(const TreeWiring &wiring)
+{
+    checkWiring(wiring);
+    std::vector<std::uint8_t> bytes;
+    for (const int pin : wiring.pins)
+        bytes.push_back(std::uint8_t(pin));
+    bytes.push_back(wiring.litWhenHigh ? 1 : 0);
+    return bytes;
+}
+
+std::vector<std::vector<std::uint8_t>> encodeRecords(const std::vector<FigureState> &figures)
+{
+    std::vector<std::vector<std::uint8_t>> records;
+    for (const FigureState &figure : figures) {
+        if (playsOnTree(figure)) {
+            records.emplace_back();
+            appendRecord(records.back(), figure);
+        }
+    }
+    return records;
+}
+
+int lowestTreePin()
+{
+    return TREE_PIN_MIN;
+}
+
+int highestTreePin()
+{
+    return TREE_PIN_MAX;
 }
 
 std::vector<std::uint8_t> encodeShow(const std::vector<FigureState> &figures,
                                      const TreeWiring &wiring, std::size_t capacity)
 {
-    checkWiring(wiring);
-    std::vector<std::uint8_t> image;
-    for (const int pin : wiring.pins)
-        image.push_back(std::uint8_t(pin));
-    image.push_back(wiring.litWhenHigh ? 1 : 0);
-    std::size_t playing = 0;
-    for (const FigureState &figure : figures)
-        playing += playsOnTree(figure) ? 1 : 0;
-    if (playing > 0xFFFF)
-        throw ShowError("The list has " + std::to_string(playing)
-                        + " figures that play, far more than the tree holds.");
-    appendLe(image, std::uint32_t(playing), 2);
+    std::vector<std::uint8_t> image = encodeWiring(wiring);
+    const ShowSize size = measureShow(figures);
+    if (size.figures > 0xFFFF)
+        throw ShowError(Message::of<MessageId::TooManyPlayingFigures>(size.figures));
+    if (size.bytes > capacity)
+        throw ShowError(Message::of<MessageId::ShowTooLarge>(size.figures, size.bytes, capacity,
+                                                             (capacity - TREE_IMAGE_HEAD_SIZE)
+                                                                     / TREE_RECORD_MAX_SIZE));
+    appendLe(image, std::uint32_t(size.figures), 2);
     for (const FigureState &figure : figures) {
         if (playsOnTree(figure))
             appendRecord(image, figure);
     }
-    if (image.size() > capacity)
-        throw ShowError("The " + std::to_string(playing) + " figures that play take "
-                        + std::to_string(image.size()) + " bytes on the tree, which holds "
-                        + std::to_string(capacity) + " (at least "
-                        + std::to_string((capacity - TREE_IMAGE_HEAD_SIZE) / TREE_RECORD_MAX_SIZE)
-                        + " figures of any numbers).");
     return image;
 }
 
@@ -152,34 +194,37 @@ DecodedShow decodeShow(const std::vector<std::uint8_t> &image)
 {
     ImageReader reader(image);
     DecodedShow show;
+    const Message wiring = Message::of<MessageId::ImagePartWiring>();
     for (int &pin : show.wiring.pins)
-        pin = int(reader.take(1, "the wiring"));
-    const std::uint32_t polarity = reader.take(1, "the wiring");
+        pin = int(reader.take(1, wiring));
+    const std::uint32_t polarity = reader.take(1, wiring);
     if (polarity > 1)
-        reader.fail("the polarity is neither 0 nor 1");
+        reader.fail(Message::of<MessageId::PolarityNotZeroOrOne>());
     show.wiring.litWhenHigh = polarity == 1;
     checkWiring(show.wiring);
 
-    const std::uint32_t count = reader.take(2, "the figure count");
+    const std::uint32_t count = reader.take(2, Message::of<MessageId::ImagePartFigureCount>());
     for (std::uint32_t index = 0; index < count; ++index) {
-        const std::uint32_t head = reader.take(1, "a figure");
+        const std::uint32_t head = reader.take(1, Message::of<MessageId::ImagePartFigure>());
         if (head & 0x80)
-            reader.fail("a figure's head has its top bit set");
+            reader.fail(Message::of<MessageId::HeadTopBitSet>());
         FigureState figure;
         const int steps = int(head & 7) + 1;
-        figure.FrameCount = reader.field(int(head >> 3 & 3) + 1, "frame count");
-        figure.DelayMs = reader.field(int(head >> 5 & 3) + 1, "delay");
+        figure.FrameCount = reader.field(int(head >> 3 & 3) + 1,
+                                         Message::of<MessageId::ImagePartFrameCount>());
+        figure.DelayMs
+                = reader.field(int(head >> 5 & 3) + 1, Message::of<MessageId::ImagePartDelay>());
         const int ledBytes = (steps * 3 + 7) / 8;
-        const std::uint32_t packed = reader.take(ledBytes, "a figure's LEDs");
+        const std::uint32_t packed = reader.take(ledBytes, Message::of<MessageId::ImagePartLeds>());
         if (packed >> (3 * steps) != 0)
-            reader.fail("a figure's LED bytes have unused bits set");
+            reader.fail(Message::of<MessageId::LedBytesUnusedBits>());
         figure.BlinkOrder.fill(NoLed);
         for (int step = 0; step < steps; ++step)
             figure.BlinkOrder[std::size_t(step)] = std::int32_t(packed >> (3 * step) & 7);
         show.figures.push_back(figure);
     }
     if (!reader.atEnd())
-        reader.fail("bytes follow the last of the " + std::to_string(count) + " figures");
+        reader.fail(Message::of<MessageId::BytesAfterLastFigure>(count));
     return show;
 }
 

@@ -7,16 +7,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view name(reinterpret_cast<const char *>(data), size);
-    const std::string problem = figureNameProblem(name);
-    if (problem.find('\n') != std::string::npos || !isValidUtf8(problem))
+    const std::optional<Message> problem = figureNameProblem(name);
+    const std::string told = problem ? problem->english() : std::string();
+    if (told.find('\n') != std::string::npos || !isValidUtf8(told))
         std::abort();
-    if (holdsControlCharacter(name) && problem.empty())
+    if (holdsControlCharacter(name) && !problem)
         std::abort();
     return 0;
 }

@@ -1,7 +1,5 @@
 #include "messages/errorbox.h"
 
-#include "messages/usermessage.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
@@ -62,7 +60,7 @@ void show(const QString &message)
 {
     cancelMouseCapture();
     const QString caption = applicationTitle(QCoreApplication::applicationFilePath());
-    const QString text = boxText(UserMessage::translated(message));
+    const QString text = boxText(message);
     if (presenter())
         presenter()(caption, text);
     else

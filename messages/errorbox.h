@@ -15,8 +15,8 @@ QString boxText(const QString &message);
 // The executable's file name up to its first ".", every character after the first in lower case.
 QString applicationTitle(const QString &executablePath);
 
-// Shows the box for `message`, in the user's language (UserMessage), and returns when the user
-// has closed it.
+// Shows the box for `message`, already in the user's language (see TranslatedMessage), and
+// returns when the user has closed it.
 void show(const QString &message);
 
 // Replaces the modal box, for tests: receives the caption and the text the box would show.

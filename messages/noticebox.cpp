@@ -1,7 +1,5 @@
 #include "messages/noticebox.h"
 
-#include "messages/usermessage.h"
-
 #include <QApplication>
 #include <QMessageBox>
 
@@ -20,7 +18,7 @@ namespace {
 void show(const QString &message)
 {
     const QString caption = ErrorBox::applicationTitle(QCoreApplication::applicationFilePath());
-    const QString text = ErrorBox::boxText(UserMessage::translated(message));
+    const QString text = ErrorBox::boxText(message);
     if (presenter()) {
         presenter()(caption, text);
         return;

@@ -9,8 +9,8 @@
 // captioned like the error box.
 namespace NoticeBox {
 
-// Shows the box for `message`, ended with a full stop as the error box does, and returns when
-// the user has closed it.
+// Shows the box for `message`, already in the user's language, ended with a full stop as the
+// error box does, and returns when the user has closed it.
 void show(const QString &message);
 
 // Replaces the modal box, for tests.

@@ -1,6 +1,6 @@
 #include "messages/stderrreporter.h"
 
-#include "messages/usermessage.h"
+#include "messages/translatedmessage.h"
 
 #include <QCoreApplication>
 
@@ -8,11 +8,25 @@
 
 namespace StderrReporter {
 
-void report(std::string_view message)
+void report(const QString &text)
 {
     const QByteArray program = QCoreApplication::applicationName().toLocal8Bit();
-    const QByteArray text = UserMessage::translated(message).toLocal8Bit();
-    std::fprintf(stderr, "%s: %.*s\n", program.constData(), int(text.size()), text.constData());
+    const QByteArray line = text.toLocal8Bit();
+    std::fprintf(stderr, "%s: %.*s\n", program.constData(), int(line.size()), line.constData());
+}
+
+void report(const Message &message)
+{
+    report(TranslatedMessage::of(message));
+}
+
+void reportCurrentException() noexcept
+{
+    try {
+        report(TranslatedMessage::ofCurrentException());
+    } catch (...) {
+        std::fputs("pinelume: out of memory\n", stderr);
+    }
 }
 
 } // namespace StderrReporter

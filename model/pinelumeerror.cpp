@@ -2,18 +2,10 @@
 
 #include "model/originalmessages.h"
 
-namespace {
-
-bool inOriginalWords(PinelumeError::Kind kind)
-{
-    return kind == PinelumeError::Kind::Save || kind == PinelumeError::Kind::NotANumber;
-}
-
-} // namespace
-
-PinelumeError::PinelumeError(Kind kind, std::string text, int systemError, int saveCode)
+PinelumeError::PinelumeError(Kind kind, Message message, int systemError, int saveCode)
     : m_kind(kind)
-    , m_text(std::move(text))
+    , m_message(std::move(message))
+    , m_text(m_message.english())
     , m_systemError(systemError)
     , m_saveCode(saveCode)
 {
@@ -28,20 +20,22 @@ PinelumeError::PinelumeError(Kind kind, std::string text, int systemError, int s
 
 PinelumeError PinelumeError::notANumber(std::string_view fieldText)
 {
-    // Appended piece by piece: GCC 12 warns falsely (-Warray-bounds) on "'" + std::string(...).
-    std::string text = "'";
-    text += fieldText;
-    text += "' is not a whole number";
-    PinelumeError error(Kind::NotANumber, std::move(text));
+    PinelumeError error(Kind::NotANumber, Message::of<MessageId::NotAWholeNumber>(fieldText));
     error.m_shown = OriginalMessages::notAnInteger(fieldText);
     return error;
 }
 
-PinelumeError PinelumeError::prefixed(std::string_view prefix) const
+bool PinelumeError::inOriginalWords() const
+{
+    return m_kind == Kind::Save || m_kind == Kind::NotANumber;
+}
+
+PinelumeError PinelumeError::toldAs(Message message) const
 {
     PinelumeError error = *this;
-    error.m_text.insert(0, prefix);
-    if (!inOriginalWords(m_kind))
+    error.m_message = std::move(message);
+    error.m_text = error.m_message.english();
+    if (!inOriginalWords())
         error.m_shown = error.m_text;
     return error;
 }

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "model/message.h"
+
 #include <exception>
 #include <string>
 #include <string_view>
 
-// The one error that reaches the user, from whichever layer it is thrown: what went wrong, in
-// words the user can act on, with the system's errno and the original program's save code
-// kept apart, so a system error is never read as one of our codes.
+// The one error that reaches the user, from whichever layer it is thrown: what went wrong, as a
+// message the user can act on (an id and its arguments, worded in the user's language where it
+// is shown), with the system's errno and the original program's save code kept apart, so a
+// system error is never read as one of our codes.
 //
-// what() is what the user sees: the English text, except for the messages the original
-// program showed (Save's failures, a field that holds no number), which keep their French
-// words from OriginalMessages.
+// what() is the English text, except for the messages the original program showed (Save's
+// failures, a field that holds no number), which keep their French words from OriginalMessages
+// in every language.
 class PinelumeError : public std::exception
 {
 public:
@@ -24,27 +27,32 @@ public:
         Tree, // the tree's board could not be reached, written or played on
     };
 
-    // `text` says in English what went wrong; `systemError` is the errno behind it, 0 when
-    // none, and `saveCode` the original program's code for it (SaveCode), 0 when it has none.
-    // A Save error shows its save code's message, or "Erreur E/S <errno>" without one.
-    PinelumeError(Kind kind, std::string text, int systemError = 0, int saveCode = 0);
+    // `message` says what went wrong; `systemError` is the errno behind it, 0 when none, and
+    // `saveCode` the original program's code for it (SaveCode), 0 when it has none. A Save error
+    // shows its save code's message, or "Erreur E/S <errno>" without one.
+    PinelumeError(Kind kind, Message message, int systemError = 0, int saveCode = 0);
 
     // `fieldText` is the field's whole text, quoted as typed, leading spaces and all.
     static PinelumeError notANumber(std::string_view fieldText);
 
     Kind kind() const { return m_kind; }
-    // In English, whatever the user sees.
+    const Message &message() const { return m_message; }
+    // The message in English.
     const std::string &text() const { return m_text; }
     int systemError() const { return m_systemError; }
     int saveCode() const { return m_saveCode; }
+    // Whether what() holds the original program's French, shown as it is in every language.
+    bool inOriginalWords() const;
 
-    // The same error told with more context: "Cannot write NAME: " + text().
-    PinelumeError prefixed(std::string_view prefix) const;
+    // The same error told in another message, usually one with more context that holds this
+    // one's message: "Cannot write NAME: " and the reason.
+    PinelumeError toldAs(Message message) const;
 
     const char *what() const noexcept override { return m_shown.c_str(); }
 
 private:
     Kind m_kind;
+    Message m_message;
     std::string m_text;
     std::string m_shown;
     int m_systemError;

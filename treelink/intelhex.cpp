@@ -28,17 +28,22 @@ class LineReader
 {
 public:
     LineReader(const std::string &sourceName, int lineNumber)
-        : m_where(sourceName + ", line " + std::to_string(lineNumber) + ": ")
+        : m_sourceName(sourceName)
+        , m_lineNumber(lineNumber)
     {
     }
 
-    [[noreturn]] void fail(const std::string &problem) const { throw HexError(m_where + problem); }
+    [[noreturn]] void fail(Message problem) const
+    {
+        throw HexError(
+                Message::of<MessageId::HexLine>(m_sourceName, m_lineNumber, std::move(problem)));
+    }
 
     // The record's bytes after the colon, each written as two hexadecimal digits.
     std::vector<std::uint8_t> bytes(std::string_view digits) const
     {
         if (digits.size() % 2 != 0)
-            fail("odd number of hexadecimal digits");
+            fail(Message::of<MessageId::HexOddDigits>());
         std::vector<std::uint8_t> bytes;
         bytes.reserve(digits.size() / 2);
         for (std::size_t i = 0; i < digits.size(); i += 2)
@@ -52,11 +57,12 @@ private:
     {
         const int value = hexDigitValue(digit);
         if (value < 0)
-            fail(std::string("'") + digit + "' is not a hexadecimal digit");
+            fail(Message::of<MessageId::HexNotADigit>(std::string(1, digit)));
         return value;
     }
 
-    std::string m_where;
+    const std::string &m_sourceName;
+    int m_lineNumber;
 };
 
 std::string_view trimmed(std::string_view line)
@@ -86,30 +92,30 @@ HexImage readIntelHex(std::string_view text, const std::string &sourceName)
             continue;
         const LineReader reader(sourceName, lineNumber);
         if (ended)
-            reader.fail("a record follows the end-of-file record");
+            reader.fail(Message::of<MessageId::HexRecordAfterEnd>());
         if (line.front() != ':')
-            reader.fail("a record starts with ':'");
+            reader.fail(Message::of<MessageId::HexRecordStart>());
         const std::vector<std::uint8_t> record = reader.bytes(line.substr(1));
         if (record.size() < 5)
-            reader.fail("the record is too short");
+            reader.fail(Message::of<MessageId::HexRecordTooShort>());
         const std::size_t length = record[0];
         if (record.size() != length + 5) {
-            reader.fail("the record says " + std::to_string(length) + " data bytes but holds "
-                        + std::to_string(static_cast<long>(record.size()) - 5));
+            reader.fail(Message::of<MessageId::HexRecordLength>(
+                    length, static_cast<long>(record.size()) - 5));
         }
         unsigned sum = 0;
         for (const std::uint8_t byte : record)
             sum += byte;
         if ((sum & 0xFF) != 0) {
             const unsigned expected = (0x100 - ((sum - record.back()) & 0xFF)) & 0xFF;
-            reader.fail("checksum " + hex(record.back(), 2) + " does not match the record ("
-                        + hex(expected, 2) + ")");
+            reader.fail(
+                    Message::of<MessageId::HexChecksum>(hex(record.back(), 2), hex(expected, 2)));
         }
         const std::uint16_t offset = static_cast<std::uint16_t>(record[1] << 8 | record[2]);
         const auto data = record.begin() + 4;
         const auto value16 = [&] {
             if (length != 2)
-                reader.fail("an address record holds 2 bytes, not " + std::to_string(length));
+                reader.fail(Message::of<MessageId::HexAddressRecordSize>(length));
             return static_cast<std::uint32_t>(data[0] << 8 | data[1]);
         };
         switch (record[3]) {
@@ -117,7 +123,7 @@ HexImage readIntelHex(std::string_view text, const std::string &sourceName)
             for (std::size_t i = 0; i < length; ++i) {
                 const std::uint32_t address = base + offset + static_cast<std::uint32_t>(i);
                 if (!memory.emplace(address, data[i]).second)
-                    reader.fail("address " + hex(address, 4) + " is written twice");
+                    reader.fail(Message::of<MessageId::HexAddressTwice>(hex(address, 4)));
             }
             break;
         case EndOfFile:
@@ -133,11 +139,11 @@ HexImage readIntelHex(std::string_view text, const std::string &sourceName)
         case StartLinearAddress:
             break;
         default:
-            reader.fail("unknown record type " + hex(record[3], 2));
+            reader.fail(Message::of<MessageId::HexUnknownRecordType>(hex(record[3], 2)));
         }
     }
     if (!ended)
-        throw HexError(sourceName + ": the end-of-file record is missing");
+        throw HexError(Message::of<MessageId::HexEndMissing>(sourceName));
 
     HexImage image;
     if (memory.empty())
@@ -145,8 +151,7 @@ HexImage readIntelHex(std::string_view text, const std::string &sourceName)
     image.start = memory.begin()->first;
     const std::uint32_t span = memory.rbegin()->first - image.start + 1;
     if (span > MaxHexSpan) {
-        throw HexError(sourceName + ": the records span " + std::to_string(span)
-                       + " bytes, more than " + std::to_string(MaxHexSpan));
+        throw HexError(Message::of<MessageId::HexSpanTooLarge>(sourceName, span, MaxHexSpan));
     }
     image.bytes.assign(span, 0xFF);
     for (const auto &[address, byte] : memory)

@@ -23,8 +23,8 @@ struct HexImage {
 class HexError : public PinelumeError
 {
 public:
-    explicit HexError(std::string text)
-        : PinelumeError(Kind::Read, std::move(text))
+    explicit HexError(Message message)
+        : PinelumeError(Kind::Read, std::move(message))
     {
     }
 };

@@ -5,48 +5,48 @@
 #include "treelink/serialline.h"
 #include "treelink/treelinkerror.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 
 namespace {
 
-QString statusText(std::uint8_t status, std::uint8_t reason)
+// The player sends a reply in one go, but the host may take its bytes with pauses (a loaded
+// machine, a USB adapter's packets): a pause no longer than this is no cut.
+constexpr std::int64_t ReplyGapMs = 500;
+
+std::string portOf(const SerialLine &line)
+{
+    return line.portName().toStdString();
+}
+
+Message statusText(std::uint8_t status, std::uint8_t reason)
 {
     switch (status) {
     case TREE_BAD_CRC:
-        return QCoreApplication::translate("TreeLink", "a frame arrived damaged (CRC)");
+        return Message::of<MessageId::FrameDamaged>();
     case TREE_TOO_LONG:
-        return QCoreApplication::translate("TreeLink", "a frame was too long");
+        return Message::of<MessageId::FrameTooLong>();
     case TREE_BAD_LENGTH:
-        return QCoreApplication::translate("TreeLink", "a frame had the wrong length");
+        return Message::of<MessageId::FrameWrongLength>();
     case TREE_UNKNOWN_TYPE:
-        return QCoreApplication::translate("TreeLink", "its player does not know the request");
-    case TREE_BAD_OFFSET:
-        return QCoreApplication::translate("TreeLink", "part of the show went missing on the way");
-    case TREE_BUSY:
-        return QCoreApplication::translate("TreeLink", "it was still storing the last show");
+        return Message::of<MessageId::RequestUnknown>();
     case TREE_CUT_FRAME:
-        return QCoreApplication::translate("TreeLink", "a frame stopped before its end");
+        return Message::of<MessageId::FrameCut>();
     case TREE_BAD_SHOW:
         switch (reason) {
-        case TREE_SHOW_NOT_BEGUN:
-            return QCoreApplication::translate("TreeLink", "the show's start went missing");
         case TREE_SHOW_TOO_BIG:
-            return QCoreApplication::translate("TreeLink", "the show is too large");
-        case TREE_SHOW_INCOMPLETE:
-            return QCoreApplication::translate("TreeLink",
-                                               "part of the show went missing on the way");
-        case TREE_SHOW_CRC:
-            return QCoreApplication::translate("TreeLink", "the show arrived damaged (CRC)");
+            return Message::of<MessageId::LiveNoRoom>();
         case TREE_SHOW_WIRING:
-            return QCoreApplication::translate("TreeLink", "the wiring is not valid");
+            return Message::of<MessageId::WiringNotValid>();
         case TREE_SHOW_RECORD:
-            return QCoreApplication::translate("TreeLink", "a figure of the show is not valid");
+            return Message::of<MessageId::ShowFigureNotValid>();
         }
-        return QCoreApplication::translate("TreeLink", "the show is not valid");
+        return Message::of<MessageId::ShowNotValid>();
+    case TREE_NOT_LIVE:
+        return reason == TREE_LIVE_LATE ? Message::of<MessageId::LiveLate>()
+                                        : Message::of<MessageId::LiveEnded>();
     }
-    return QCoreApplication::translate("TreeLink", "status %1").arg(status);
+    return Message::of<MessageId::StatusNumber>(int(status));
 }
 
 } // namespace
@@ -55,49 +55,50 @@ std::vector<std::uint8_t> PlayerChannel::request(std::uint8_t type,
                                                  const std::vector<std::uint8_t> &payload,
                                                  int timeoutMs)
 {
+    ChannelReply reply = exchange(type, payload, timeoutMs);
+    if (reply.status != TREE_OK)
+        refuse(type, reply);
+    return std::move(reply.rest);
+}
+
+ChannelReply PlayerChannel::exchange(std::uint8_t type, const std::vector<std::uint8_t> &payload,
+                                     int timeoutMs)
+{
     const std::uint8_t seq = ++m_seq;
     const std::vector<std::uint8_t> bytes = buildFrame({ type, seq, payload });
     m_line.write(QByteArray(reinterpret_cast<const char *>(bytes.data()),
                             static_cast<qsizetype>(bytes.size())));
 
-    std::vector<std::uint8_t> answer;
+    ChannelReply reply;
     const bool answered = readFrames(timeoutMs, [&](const ParsedFrame &parsed) {
         const TreeFrame &frame = parsed.frame;
         if (parsed.result == FrameResult::Complete && frame.type == TREE_HELLO_UNSOLICITED) {
             throw TreeLinkError(TreeLinkError::BoardGone,
-                                QCoreApplication::translate(
-                                        "TreeLink", "The board on %1 restarted in the middle "
-                                                    "(a loose cable or a weak supply?)")
-                                        .arg(m_line.portName()));
+                                Message::of<MessageId::BoardRestarted>(portOf(m_line)));
         }
         if (frame.type != TREE_REPLY(type) || frame.seq != seq)
             return false; // a late reply to an earlier request, or noise
         if (parsed.result != FrameResult::Complete
             || frame.payload.size() < TREE_STATUS_BLOCK_SIZE) {
             throw TreeLinkError(TreeLinkError::NoAnswer,
-                                QCoreApplication::translate("TreeLink",
-                                                            "The answer of the board on %1 arrived "
-                                                            "damaged")
-                                        .arg(m_line.portName()));
+                                Message::of<MessageId::AnswerDamaged>(portOf(m_line)));
         }
-        if (frame.payload[0] != TREE_OK)
-            refuse(type, frame.payload);
-        answer.assign(frame.payload.begin() + TREE_STATUS_BLOCK_SIZE, frame.payload.end());
+        reply.status = frame.payload[0];
+        for (int i = 0; i < 4; ++i)
+            reply.millis |= std::uint32_t(frame.payload[std::size_t(1 + i)]) << (8 * i);
+        reply.rest.assign(frame.payload.begin() + TREE_STATUS_BLOCK_SIZE, frame.payload.end());
         return true;
     });
     if (!answered) {
         throw TreeLinkError(TreeLinkError::NoAnswer,
-                            QCoreApplication::translate(
-                                    "TreeLink", "No answer from the player on the board on %1 (it "
-                                                "stopped answering)")
-                                    .arg(m_line.portName()));
+                            Message::of<MessageId::PlayerStoppedAnswering>(portOf(m_line)));
     }
-    return answer;
+    return reply;
 }
 
 bool PlayerChannel::readFrames(int timeoutMs, const std::function<bool(const ParsedFrame &)> &take)
 {
-    FrameParser parser;
+    FrameParser parser(ReplyGapMs);
     QElapsedTimer clock;
     clock.start();
     const QDeadlineTimer deadline(timeoutMs);
@@ -113,22 +114,15 @@ bool PlayerChannel::readFrames(int timeoutMs, const std::function<bool(const Par
     return false;
 }
 
-void PlayerChannel::refuse(std::uint8_t type, const std::vector<std::uint8_t> &reply) const
+void PlayerChannel::refuse(std::uint8_t type, const ChannelReply &reply) const
 {
-    const std::uint8_t reason
-            = reply.size() > TREE_STATUS_BLOCK_SIZE ? reply[TREE_STATUS_BLOCK_SIZE] : 0;
-    const bool show = type == TREE_SHOW_BEGIN || type == TREE_SHOW_CHUNK
-                      || type == TREE_SHOW_COMMIT;
-    const QString what = show ? QCoreApplication::translate("TreeLink", "refused the show")
-                         : type == TREE_LIVE_PLAY
-                                 ? QCoreApplication::translate("TreeLink", "refused to play live")
-                                 : QCoreApplication::translate("TreeLink", "refused a request");
-    throw TreeLinkError(
-            TreeLinkError::Refused,
-            QCoreApplication::translate("TreeLink", "The board on %1 %2: %3%4")
-                    .arg(m_line.portName(), what, statusText(reply[0], reason),
-                         show ? QCoreApplication::translate("TreeLink", "; it keeps its old show")
-                              : QString()));
+    const std::uint8_t reason = reply.rest.empty() ? 0 : reply.rest[0];
+    const bool live = type == TREE_LIVE_PLAY || type == TREE_LIVE_MORE;
+    const Message what = live ? Message::of<MessageId::RefusedToPlayLive>()
+                              : Message::of<MessageId::RefusedARequest>();
+    throw TreeLinkError(TreeLinkError::Refused,
+                        Message::of<MessageId::BoardRefused>(portOf(m_line), what,
+                                                             statusText(reply.status, reason)));
 }
 
 std::optional<std::vector<std::uint8_t>> PlayerChannel::waitForHello(int timeoutMs)

@@ -8,6 +8,13 @@
 class SerialLine;
 struct ParsedFrame;
 
+// A reply of the player: its status, its millisecond count, and the bytes after them.
+struct ChannelReply {
+    std::uint8_t status = 0;
+    std::uint32_t millis = 0;
+    std::vector<std::uint8_t> rest;
+};
+
 // The player's framed protocol (board/protocol.h) over the session's line: one request, one
 // reply with the same sequence number, stop and wait.
 class PlayerChannel
@@ -24,6 +31,11 @@ public:
     // restarted meanwhile.
     std::vector<std::uint8_t> request(std::uint8_t type, const std::vector<std::uint8_t> &payload,
                                       int timeoutMs);
+    // The same, but any status comes back: throws only NoAnswer and BoardGone.
+    ChannelReply exchange(std::uint8_t type, const std::vector<std::uint8_t> &payload,
+                          int timeoutMs);
+    // Throws TreeLinkError::Refused, saying why the player refused the request.
+    [[noreturn]] void refuse(std::uint8_t type, const ChannelReply &reply) const;
 
     // The hello block the player sends after a reset, or nothing when none came in time.
     std::optional<std::vector<std::uint8_t>> waitForHello(int timeoutMs);
@@ -32,7 +44,6 @@ private:
     // Hands every frame read from the line to `take` until it returns true (then true) or
     // `timeoutMs` has passed (then false).
     bool readFrames(int timeoutMs, const std::function<bool(const ParsedFrame &)> &take);
-    [[noreturn]] void refuse(std::uint8_t type, const std::vector<std::uint8_t> &reply) const;
 
     SerialLine &m_line;
     std::uint8_t m_seq = 0;

@@ -63,10 +63,7 @@ PlayerInstaller::Outcome PlayerInstaller::install(std::int32_t baudRate, int syn
     if (codeEnd() > bootStart) {
         throw TreeLinkError(
                 TreeLinkError::VerificationFailed,
-                QCoreApplication::translate("TreeLink",
-                                            "The player does not fit below the bootloader of the "
-                                            "board on %1")
-                        .arg(m_line.portName()));
+                Message::of<MessageId::PlayerDoesNotFit>(m_line.portName().toStdString()));
     }
     if (!isInstalled(client, bootStart))
         write(client, bootStart, progress);
@@ -96,10 +93,8 @@ void PlayerInstaller::checkSignature(Stk500Client &client)
         return;
     const QByteArray bytes(reinterpret_cast<const char *>(signature.data()), 3);
     throw TreeLinkError(TreeLinkError::WrongChip,
-                        QCoreApplication::translate(
-                                "TreeLink", "The board on %1 is not an ATmega328P (Arduino Uno or "
-                                            "Nano): its signature is %2, not 1E 95 0F")
-                                .arg(m_line.portName(), hexBytes(bytes)));
+                        Message::of<MessageId::NotAnAtmega328p>(m_line.portName().toStdString(),
+                                                                hexBytes(bytes).toStdString()));
 }
 
 // The player carries a stamp at a fixed address (board/protocol.h). Where the bootloader
@@ -176,14 +171,12 @@ void PlayerInstaller::write(Stk500Client &client, std::uint32_t bootStart,
             qsizetype at = 0;
             while (at < read.size() && read[at] == wanted[at])
                 ++at;
-            throw TreeLinkError(
-                    TreeLinkError::VerificationFailed,
-                    QCoreApplication::translate("TreeLink",
-                                                "Verification failed on %1: the player read back "
-                                                "differs at flash address 0x%2; the board runs "
-                                                "no player until it is written again")
-                            .arg(m_line.portName())
-                            .arg(page + at, 4, 16, QLatin1Char('0')));
+            throw TreeLinkError(TreeLinkError::VerificationFailed,
+                                Message::of<MessageId::PlayerVerificationFailed>(
+                                        m_line.portName().toStdString(),
+                                        QStringLiteral("%1")
+                                                .arg(page + at, 4, 16, QLatin1Char('0'))
+                                                .toStdString()));
         }
         progress(++done, total, QCoreApplication::translate("TreeLink", "Verifying the player"));
     }

@@ -1,8 +1,8 @@
 #include "treelink/serialline.h"
 
+#include "model/cancelled.h"
 #include "treelink/treelinkerror.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
@@ -46,33 +46,23 @@ SerialLine::SerialLine(const QString &portName, qint32 baudRate)
     const QString reason = m_port.errorString();
     switch (m_port.error()) {
     case QSerialPort::DeviceNotFoundError:
-        throw TreeLinkError(
-                TreeLinkError::NoSuchPort,
-                QCoreApplication::translate("TreeLink",
-                                            "There is no serial port %1: is the board plugged in?")
-                        .arg(m_portName));
+        throw TreeLinkError(TreeLinkError::NoSuchPort,
+                            Message::of<MessageId::NoSuchPort>(m_portName.toStdString()));
     case QSerialPort::PermissionError: {
         // Qt says the same for a device we may not open and for one another program holds.
         const QByteArray path = QFile::encodeName(m_portName);
         if (::access(path.constData(), R_OK | W_OK) != 0) {
             throw TreeLinkError(
                     TreeLinkError::PermissionDenied,
-                    QCoreApplication::translate("TreeLink",
-                                                "Permission denied on %1: join the dialout group "
-                                                "(sudo adduser $USER dialout), then log in again")
-                            .arg(m_portName));
+                    Message::of<MessageId::PortPermissionDenied>(m_portName.toStdString()));
         }
         throw TreeLinkError(TreeLinkError::PortBusy,
-                            QCoreApplication::translate(
-                                    "TreeLink", "%1 is busy: another program has it open (a serial "
-                                                "monitor?)")
-                                    .arg(m_portName));
+                            Message::of<MessageId::PortBusy>(m_portName.toStdString()));
     }
     default:
-        throw TreeLinkError(
-                TreeLinkError::NoSuchPort,
-                QCoreApplication::translate("TreeLink", "Cannot open the serial port %1: %2")
-                        .arg(m_portName, reason));
+        throw TreeLinkError(TreeLinkError::NoSuchPort,
+                            Message::of<MessageId::CannotOpenPort>(m_portName.toStdString(),
+                                                                   reason.toStdString()));
     }
 }
 
@@ -91,6 +81,16 @@ void SerialLine::pulseReset()
     }
     QThread::msleep(50);
     m_port.setDataTerminalReady(true);
+}
+
+void SerialLine::reopen()
+{
+    // Long enough for the board's reset line to see DTR low.
+    constexpr int ClosedMs = 50;
+    m_port.close();
+    QThread::msleep(ClosedMs);
+    if (!m_port.open(QIODevice::ReadWrite))
+        failGone();
 }
 
 void SerialLine::write(const QByteArray &bytes)
@@ -191,28 +191,20 @@ void SerialLine::throwIfOtherDevice()
 
 void SerialLine::failOtherDevice() const
 {
-    throw TreeLinkError(
-            TreeLinkError::OtherDevice,
-            QCoreApplication::translate("TreeLink",
-                                        "Something else is sending on %1: it answers neither as "
-                                        "the bootloader of an Arduino Uno or Nano nor as the "
-                                        "tree's player (a GPS receiver, a 3D printer, or a board "
-                                        "running another program?)")
-                    .arg(m_portName));
+    throw TreeLinkError(TreeLinkError::OtherDevice,
+                        Message::of<MessageId::OtherDevice>(m_portName.toStdString()));
 }
 
 void SerialLine::throwIfCancelled() const
 {
     if (m_cancelToken.isCancelled() && m_uncancellable == 0)
-        throw TreeLinkError::cancelled(m_portName);
+        throw Cancelled();
 }
 
 void SerialLine::failGone() const
 {
     throw TreeLinkError(TreeLinkError::BoardGone,
-                        QCoreApplication::translate(
-                                "TreeLink", "The board on %1 went away in the middle (unplugged?)")
-                                .arg(m_portName));
+                        Message::of<MessageId::BoardWentAway>(m_portName.toStdString()));
 }
 
 // A timeout is an answer of its own; any other error means the device is gone.

@@ -30,6 +30,10 @@ public:
     // Pulses DTR, which resets an Uno or a Nano once more; does nothing where the port has
     // no such line (a pseudo-terminal).
     void pulseReset();
+    // Closes the port and opens it again, which resets an Uno or a Nano as the first opening
+    // did (DTR drops while the port is closed). Throws TreeLinkError::BoardGone when the port
+    // cannot be opened again.
+    void reopen();
 
     // Writes all of `bytes` and waits until they left for the device.
     void write(const QByteArray &bytes);
@@ -54,7 +58,7 @@ public:
     // player is on the port.
     [[noreturn]] void failOtherDevice() const;
 
-    // The job the line works for now, whose Cancel ends it with TreeLinkError::Cancelled at
+    // The job the line works for now, whose Cancel ends it with Cancelled at
     // its next wait; set in the line's own thread, between jobs.
     void setCancelToken(const CancelToken &token) { m_cancelToken = token; }
     void throwIfCancelled() const;

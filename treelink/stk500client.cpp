@@ -1,6 +1,5 @@
 #include "treelink/stk500client.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 
 #include <algorithm>
@@ -159,13 +158,13 @@ QByteArray Stk500Client::exchange(const QByteArray &command, int answerLength, i
     const QByteArray answer = m_line.read(answerLength + 2, timeoutMs);
     if (answer.size() != answerLength + 2 || answer.front() != Stk::InSync
         || answer.back() != Stk::Ok) {
-        throw TreeLinkError(
-                TreeLinkError::NoAnswer,
-                QCoreApplication::translate("TreeLink",
-                                            "The bootloader on %1 stopped answering (command "
-                                            "0x%2)")
-                        .arg(m_line.portName())
-                        .arg(static_cast<std::uint8_t>(command.front()), 2, 16, QLatin1Char('0')));
+        throw TreeLinkError(TreeLinkError::NoAnswer,
+                            Message::of<MessageId::BootloaderStoppedAnswering>(
+                                    m_line.portName().toStdString(),
+                                    QStringLiteral("%1")
+                                            .arg(static_cast<std::uint8_t>(command.front()), 2, 16,
+                                                 QLatin1Char('0'))
+                                            .toStdString()));
     }
     return answer.mid(1, answerLength);
 }

@@ -1,6 +1,6 @@
 #include "treelink/treelink.h"
 
-#include "treelink/treelinkerror.h"
+#include "model/cancelled.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -42,8 +42,8 @@ bool isCancel(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
-    } catch (const TreeLinkError &linkError) {
-        return linkError.reason() == TreeLinkError::Cancelled;
+    } catch (const Cancelled &) {
+        return true;
     } catch (...) {
         return false;
     }
@@ -122,21 +122,30 @@ void TreeLink::storeShow(const std::vector<FigureState> &figures, const TreeWiri
 
 void TreeLink::playLive(const std::vector<FigureState> &figures, const TreeWiring &wiring)
 {
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker, figures, wiring, token = m_cancel] {
-        worker->playLive(figures, wiring, token);
-    });
+    endLiveSending();
+    QMetaObject::invokeMethod(m_worker,
+                              [worker = m_worker, figures, wiring, token = m_cancel,
+                               live = m_live] { worker->playLive(figures, wiring, token, live); });
 }
 
 void TreeLink::stopLive()
 {
+    endLiveSending();
     QMetaObject::invokeMethod(m_worker,
                               [worker = m_worker, token = m_cancel] { worker->stopLive(token); });
 }
 
 void TreeLink::cancel()
 {
+    endLiveSending();
     m_cancel.cancel();
     m_cancel = CancelToken();
+}
+
+void TreeLink::endLiveSending()
+{
+    m_live.cancel();
+    m_live = CancelToken();
 }
 
 void TreeLink::jobEnded(TreeLinkWorker::Job job, std::exception_ptr error, const TreeBoard &board)

@@ -47,7 +47,8 @@ public:
     // Stores the figures as the tree's show: progressed() steps, then showStored(), failed()
     // or cancelled().
     void storeShow(const std::vector<FigureState> &figures, const TreeWiring &wiring);
-    // Sent at once; a failure comes as failed().
+    // Sent at once; a list of any length follows while it plays, until stopLive(), a new list
+    // or cancel(). A failure comes as failed().
     void playLive(const std::vector<FigureState> &figures, const TreeWiring &wiring);
     void stopLive();
     // Ends every connect and store asked for until now, also those not started yet.
@@ -70,11 +71,14 @@ signals:
     void cancelled();
 
 private:
+    // The live list being sent stops growing; the board plays what it has.
+    void endLiveSending();
     void jobEnded(TreeLinkWorker::Job job, std::exception_ptr error, const TreeBoard &board);
 
     QThread *m_thread;
     TreeLinkWorker *m_worker; // in m_thread
     CancelToken m_cancel; // of the jobs asked for since the last cancel()
+    CancelToken m_live; // of the live list being sent: a new list or a stop ends its sending
     TreeBoard m_board;
     int m_busyJobs = 0;
 };

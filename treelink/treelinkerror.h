@@ -2,12 +2,8 @@
 
 #include "model/pinelumeerror.h"
 
-#include <QCoreApplication>
-#include <QString>
-
-// Why talking to the tree's board failed, with the message the user sees, in the user's
-// language (translated where it is made); the message names the port. Nothing that throws
-// this has reported success before.
+// Why talking to the tree's board failed; the message names the port. Nothing that throws this
+// has reported success before. A step the user cancelled throws Cancelled instead.
 class TreeLinkError : public PinelumeError
 {
 public:
@@ -22,22 +18,12 @@ public:
         BoardGone, // unplugged in the middle
         ShowTooLarge,
         Refused, // the player answered with a status other than OK
-        Cancelled,
     };
 
-    TreeLinkError(Reason reason, const QString &message)
-        : PinelumeError(Kind::Tree, message.toStdString())
+    TreeLinkError(Reason reason, Message message)
+        : PinelumeError(Kind::Tree, std::move(message))
         , m_reason(reason)
     {
-    }
-
-    // The end of a job whose Cancel was pressed.
-    static TreeLinkError cancelled(const QString &portName)
-    {
-        return TreeLinkError(
-                Cancelled,
-                QCoreApplication::translate("TreeLink", "Writing to the tree on %1 was cancelled")
-                        .arg(portName));
     }
 
     Reason reason() const { return m_reason; }

@@ -1,9 +1,8 @@
 #include "treelink/treelinkworker.h"
 
+#include "model/cancelled.h"
 #include "treelink/treelinkerror.h"
 #include "treelink/treesession.h"
-
-#include <QCoreApplication>
 
 TreeLinkWorker::TreeLinkWorker() = default;
 
@@ -11,13 +10,12 @@ TreeLinkWorker::TreeLinkWorker() = default;
 // simply closes, and the board keeps its stored show.
 TreeLinkWorker::~TreeLinkWorker() = default;
 
-template<typename Step>
-void TreeLinkWorker::run(Job job, const QString &portName, const CancelToken &token, Step step)
+template<typename Step> void TreeLinkWorker::run(Job job, const CancelToken &token, Step step)
 {
     std::exception_ptr error;
     try {
         if (token.isCancelled())
-            throw TreeLinkError::cancelled(portName);
+            throw Cancelled();
         if (m_session)
             m_session->setCancelToken(token);
         step();
@@ -37,10 +35,10 @@ void TreeLinkWorker::run(Job job, const QString &portName, const CancelToken &to
 
 void TreeLinkWorker::connectTo(const QString &portName, const CancelToken &token)
 {
-    run(Job::Connect, portName, token, [&] {
+    run(Job::Connect, token, [&] {
         closeSession(true);
         if (token.isCancelled())
-            throw TreeLinkError::cancelled(portName);
+            throw Cancelled();
         m_session = std::make_unique<TreeSession>(portName);
         m_session->setCancelToken(token);
         try {
@@ -57,11 +55,9 @@ void TreeLinkWorker::connectTo(const QString &portName, const CancelToken &token
 void TreeLinkWorker::storeShow(const std::vector<FigureState> &figures, const TreeWiring &wiring,
                                const CancelToken &token)
 {
-    const QString portName = m_session ? m_session->portName() : QString();
-    run(Job::Store, portName, token, [&] {
+    run(Job::Store, token, [&] {
         if (!m_session) {
-            throw TreeLinkError(TreeLinkError::BoardGone,
-                                QCoreApplication::translate("TreeLink", "Not connected to a tree"));
+            throw TreeLinkError(TreeLinkError::BoardGone, Message::of<MessageId::NotConnected>());
         }
         m_session->storeShow(figures, wiring, [this](int done, int total, const QString &step) {
             emit progressed(done, total, step);
@@ -70,19 +66,17 @@ void TreeLinkWorker::storeShow(const std::vector<FigureState> &figures, const Tr
 }
 
 void TreeLinkWorker::playLive(const std::vector<FigureState> &figures, const TreeWiring &wiring,
-                              const CancelToken &token)
+                              const CancelToken &token, const CancelToken &live)
 {
-    const QString portName = m_session ? m_session->portName() : QString();
-    run(Job::Live, portName, token, [&] {
+    run(Job::Live, token, [&] {
         if (m_session)
-            m_session->playLive(figures, wiring);
+            m_session->playLive(figures, wiring, [&live] { return !live.isCancelled(); });
     });
 }
 
 void TreeLinkWorker::stopLive(const CancelToken &token)
 {
-    const QString portName = m_session ? m_session->portName() : QString();
-    run(Job::Live, portName, token, [&] {
+    run(Job::Live, token, [&] {
         if (m_session)
             m_session->stopLive();
     });
@@ -90,7 +84,7 @@ void TreeLinkWorker::stopLive(const CancelToken &token)
 
 void TreeLinkWorker::disconnectFromTree()
 {
-    run(Job::Disconnect, QString(), CancelToken(), [this] { closeSession(true); });
+    run(Job::Disconnect, CancelToken(), [this] { closeSession(true); });
 }
 
 void TreeLinkWorker::closeSession(bool resume)
@@ -105,6 +99,8 @@ void TreeLinkWorker::closeSession(bool resume)
             m_session->resume();
     } catch (const TreeLinkError &) {
         // Gone or silent: nothing more to tell it.
+    } catch (const Cancelled &) {
+        // The program ends: the port simply closes, and the board keeps its stored show.
     }
     m_session.reset();
 }

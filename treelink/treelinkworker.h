@@ -43,8 +43,9 @@ public:
     void connectTo(const QString &portName, const CancelToken &token);
     void storeShow(const std::vector<FigureState> &figures, const TreeWiring &wiring,
                    const CancelToken &token);
+    // Sends the list's later figures while it plays, until `live` is cancelled.
     void playLive(const std::vector<FigureState> &figures, const TreeWiring &wiring,
-                  const CancelToken &token);
+                  const CancelToken &token, const CancelToken &live);
     void stopLive(const CancelToken &token);
     // Back to the stored show, then closes the port; not cancelled.
     void disconnectFromTree();
@@ -55,8 +56,7 @@ signals:
     void jobEnded(TreeLinkWorker::Job job, std::exception_ptr error, const TreeBoard &board);
 
 private:
-    template<typename Step>
-    void run(Job job, const QString &portName, const CancelToken &token, Step step);
+    template<typename Step> void run(Job job, const CancelToken &token, Step step);
     // `resume` sends the board back to its stored show first, where it still listens.
     void closeSession(bool resume);
     TreeBoard board() const;

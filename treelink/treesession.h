@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct TreeHello {
     std::uint16_t showCrc = 0;
     int figureCount = 0;
     TreeWiring wiring;
+    int source = 0xFF; // where the show plays from: TREE_FROM_SLOT_A... in board/protocol.h
+    std::uint32_t generation = 0; // of the slot it plays from
 };
 
 // One session with the tree's board over one serial port, opened once and kept for the whole
@@ -50,30 +53,42 @@ public:
 
     // Stores the figures and the wiring as the tree's show, which it plays from power-up, and
     // returns once the board confirmed the show it stored. A list the board cannot hold is
-    // refused with its size before anything is sent.
+    // refused with its size before anything is sent. The show goes into the flash slot that
+    // does not play, through the bootloader (ShowWriter), so the board restarts: it plays the
+    // new show, or after any failure the old one.
     void storeShow(const std::vector<FigureState> &figures, const TreeWiring &wiring,
                    const TreeProgress &progress);
-    // Plays the figures once, from the board's next millisecond, then holds their end; the
-    // stored show is untouched.
-    void playLive(const std::vector<FigureState> &figures, const TreeWiring &wiring);
+    // Plays the figures once, from the board's next millisecond but one, then holds their end;
+    // the stored show is untouched. The list may be of any length: its first figures start it,
+    // the rest follow while it plays, and each starts on the millisecond its predecessor ends.
+    // Returns once the last of them reached the board, or as soon as `keepGoing` says no (the
+    // board then plays what it has). Should the board run out of figures before the next ones
+    // reach it, it ends the play after its last whole figure and this throws
+    // TreeLinkError::Refused.
+    void playLive(const std::vector<FigureState> &figures, const TreeWiring &wiring,
+                  const std::function<bool()> &keepGoing = {});
     // Freezes the LEDs as they are.
     void stopLive();
     // Back to the stored show, from its start.
     void resume();
 
     // The job the next calls belong to: its Cancel, from any thread, ends the step under way
-    // with TreeLinkError::Cancelled, unless it is one the board must finish (storing a show it
+    // with Cancelled, unless it is one the board must finish (storing a show it
     // has whole).
     void setCancelToken(const CancelToken &token);
 
 private:
     TreeHello askHello();
+    void learnWhatPlays();
     TreeHello readHello(const std::vector<std::uint8_t> &block) const;
 
     std::unique_ptr<SerialLine> m_line;
     std::unique_ptr<PlayerChannel> m_channel;
     TreeHello m_hello;
     bool m_wroteThePlayer = false;
+    // The speed the bootloader answered at when the session started; 0 when it did not (the
+    // player answered without a reset), and storing a show tries both.
+    std::int32_t m_bootloaderBaud = 0;
 };
 
 // The player image built with the program, from its resources.

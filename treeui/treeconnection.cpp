@@ -3,6 +3,7 @@
 #include "controls/picturemenu.h"
 #include "document/figuredocument.h"
 #include "messages/guarded.h"
+#include "messages/translatedmessage.h"
 #include "treelink/treelink.h"
 #include "treeui/treeportdialog.h"
 #include "treeui/treesettings.h"
@@ -200,9 +201,8 @@ void TreeConnection::showError(std::exception_ptr error)
     QString reason;
     try {
         std::rethrow_exception(error);
-    } catch (const std::exception &exception) {
-        reason = QString::fromUtf8(exception.what());
     } catch (...) {
+        reason = TranslatedMessage::ofCurrentException();
     }
     if (m_attempt == Attempt::Connect)
         endAttempt(tr("Connecting to %1 failed: %2").arg(m_port, reason));

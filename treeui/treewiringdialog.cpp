@@ -1,7 +1,6 @@
 #include "treeui/treewiringdialog.h"
 
-#include "board/protocol.h"
-#include "messages/usermessage.h"
+#include "messages/translatedmessage.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -23,7 +22,7 @@ std::optional<TreeWiring> askTreeWiring(QWidget *parent, const TreeWiring &wirin
     for (int led = 0; led < 8; ++led) {
         pins[led] = new QSpinBox(&dialog);
         pins[led]->setObjectName(QStringLiteral("pin%1").arg(led));
-        pins[led]->setRange(TREE_PIN_MIN, TREE_PIN_MAX);
+        pins[led]->setRange(lowestTreePin(), highestTreePin());
         pins[led]->setPrefix(QStringLiteral("D"));
         pins[led]->setValue(wiring.pins[led]);
         layout->addRow(QCoreApplication::translate("TreeWiringDialog", "LED %1:").arg(led),
@@ -58,7 +57,7 @@ std::optional<TreeWiring> askTreeWiring(QWidget *parent, const TreeWiring &wirin
             problem->clear();
             buttons->button(QDialogButtonBox::Ok)->setEnabled(true);
         } catch (const ShowError &error) {
-            problem->setText(UserMessage::translated(std::string_view(error.what())));
+            problem->setText(TranslatedMessage::of(error.message()));
             buttons->button(QDialogButtonBox::Ok)->setEnabled(false);
         }
     };

@@ -1,12 +1,18 @@
-// The tree link on the simulated board at real speed (optiboot in simavr, paced to wall time):
-// how long writing the player and a show takes, how soon a live play's first edge follows the
-// request, how the stored show keeps time after a power cycle, how soon a port where
-// something else talks is refused, and how long the link ever holds up the GUI thread.
-//   tree-link: flash_ms= store_ms= live_first_edge_ms= edges= max_dev_us= drift_us= figures_max=
-//              babble_refused_ms= gui_max_block_ms= gui_max_gap_ms= gui_idle_max_block_ms=
+// The tree link on the simulated board at real speed (optiboot in simavr, paced to wall time,
+// each flash page taking as long to erase and write as on the chip): how long writing the
+// player and storing shows takes, how soon a live play's first edge follows the request, how
+// a long live list keeps time while it streams, how the stored show keeps time after a power
+// cycle, how soon a port where something else talks is refused, and how long the link ever
+// holds up the GUI thread.
+//   tree-link: flash_ms= store_ms= store1000_ms= live_first_edge_ms= live1000_max_dev_us=
+//              edges= max_dev_us= drift_us= figures_max= babble_refused_ms= gui_max_block_ms=
+//              gui_max_gap_ms= gui_idle_max_block_ms=
 // flash_ms: open the port (resetting the board) to the player's hello, the player written;
-// store_ms: the largest show (figures_max figures of the largest numbers) sent and confirmed;
+// store_ms: the largest show (figures_max figures of the largest numbers) stored and confirmed;
+// store1000_ms: the same for 1,000 short figures of every shape (as tests/treelink stores them);
 // live_first_edge_ms: the worst of ten live plays, from the request to the board's first edge;
+// live1000_max_dev_us: 1,000 short figures played live, streamed while they play: the edge
+// furthest from its moment;
 // edges, max_dev_us, drift_us: 60 s of a stored show after a power cycle against the schedule;
 // babble_refused_ms: the slowest refusal, from Connect to the error, of a GPS receiver's NMEA,
 // a random flood and a false bootloader that answers every byte "in sync";
@@ -37,6 +43,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 
 namespace {
 
@@ -133,6 +140,7 @@ int main(int argc, char *argv[])
     try {
         SimBoard board;
         board.setPaced(true);
+        board.setChipProgrammingTime(true);
         board.powerCycle();
         const HexImage player = embeddedPlayer();
         const TreeWiring wiring;
@@ -146,13 +154,27 @@ int main(int argc, char *argv[])
             fail("the player was not written");
 
         // The most figures of the largest numbers that one show holds.
-        std::vector<FigureState> largest;
-        for (std::size_t i = 0; i < showFiguresMax(); ++i)
-            largest.push_back(figureOf(0x7FFFFFFF, { 0, 1, 2, 3, 4, 5, 6, 7 }, 0x7FFFFFFF));
+        const FigureState large = figureOf(0x7FFFFFFF, { 0, 1, 2, 3, 4, 5, 6, 7 }, 0x7FFFFFFF);
+        const std::vector<FigureState> largest(showFiguresMax(), large);
         clock.restart();
         session->storeShow(largest, wiring, NoProgress);
         const qint64 storeMs = clock.elapsed();
         const int figuresMax = session->hello().figureCount;
+        // A thousand short figures of every shape, as the tests store and play them.
+        std::vector<FigureState> thousand;
+        std::mt19937 shapes(21);
+        std::uniform_int_distribution<int> count(1, 2), few(1, 3), anyLed(0, 7), anySlot(0, 7);
+        for (int i = 0; i < 1000; ++i) {
+            FigureState figure = figureOf(count(shapes), { 8, 8, 8, 8, 8, 8, 8, 8 }, few(shapes));
+            for (int n = count(shapes); n > 0; --n)
+                figure.BlinkOrder[std::size_t(anySlot(shapes))] = anyLed(shapes);
+            thousand.push_back(figure);
+        }
+        clock.restart();
+        session->storeShow(thousand, wiring, NoProgress);
+        const qint64 store1000Ms = clock.elapsed();
+        if (session->hello().figureCount != 1000)
+            fail("the board does not hold the 1,000 figures");
 
         // Live plays: from the request to the first edge on the board's clock.
         const FigureState live = figureOf(1, { 0, 1, 2, 3, 4, 5, 6, 7 }, 5);
@@ -170,6 +192,36 @@ int main(int argc, char *argv[])
             worstLiveMs = std::max(worstLiveMs, double(check.firstEdgeCycle - requested)
                                                         / AvrSimulator::CyclesPerMs);
         }
+
+        // A thousand short figures streamed while they play.
+        std::vector<FigureState> stream;
+        std::mt19937 random(7);
+        std::uniform_int_distribution<int> frames(1, 2), delay(1, 3), slot(0, 7), led(0, 7);
+        for (int i = 0; i < 1000; ++i) {
+            FigureState figure
+                    = figureOf(frames(random), { 8, 8, 8, 8, 8, 8, 8, 8 }, delay(random));
+            figure.BlinkOrder[std::size_t(slot(random))] = led(random);
+            stream.push_back(figure);
+        }
+        board.waitForCycle(board.cycle() + 20 * AvrSimulator::CyclesPerMs, 1000);
+        const std::uint64_t streamed = board.cycle();
+        session->playLive(stream, wiring);
+        std::int64_t streamMs = 0;
+        for (const FigureState &figure : stream)
+            streamMs += std::int64_t(figure.FrameCount) * 2 * figure.DelayMs;
+        board.waitForCycle(streamed + std::uint64_t(streamMs + 500) * AvrSimulator::CyclesPerMs,
+                           120000);
+        std::vector<LedSwitch> streamSwitches = scheduleFigureList(stream, streamMs + 1);
+        std::erase_if(streamSwitches, [&](const LedSwitch &the) { return the.atMs >= streamMs; });
+        std::vector<PinEdge> streamEdges
+                = withoutLighting(edgesAfter(board.edges(), streamed), wiring);
+        if (streamEdges.size() < streamSwitches.size())
+            fail("live list: " + std::to_string(streamEdges.size()) + " edges of "
+                 + std::to_string(streamSwitches.size()));
+        streamEdges.resize(streamSwitches.size());
+        const EdgeCheck streamCheck = checkEdges(streamEdges, streamSwitches, wiring);
+        if (!streamCheck.failure.empty())
+            fail("live list: " + streamCheck.failure);
 
         // The window's link, with the GUI thread's event loop running throughout.
         session.reset();
@@ -254,11 +306,14 @@ int main(int argc, char *argv[])
         if (!timing.failure.empty())
             fail("stored show: " + timing.failure);
 
-        std::printf("tree-link: flash_ms=%lld store_ms=%lld live_first_edge_ms=%.2f edges=%zu "
-                    "max_dev_us=%.2f drift_us=%.2f figures_max=%d babble_refused_ms=%lld "
-                    "gui_max_block_ms=%.1f gui_max_gap_ms=%.1f gui_idle_max_block_ms=%.1f\n",
-                    static_cast<long long>(flashMs), static_cast<long long>(storeMs), worstLiveMs,
-                    timing.edges, std::llabs(timing.maxDeviationCycles) / 16.0,
+        std::printf("tree-link: flash_ms=%lld store_ms=%lld store1000_ms=%lld "
+                    "live_first_edge_ms=%.2f live1000_max_dev_us=%.2f edges=%zu max_dev_us=%.2f "
+                    "drift_us=%.2f figures_max=%d babble_refused_ms=%lld gui_max_block_ms=%.1f "
+                    "gui_max_gap_ms=%.1f gui_idle_max_block_ms=%.1f\n",
+                    static_cast<long long>(flashMs), static_cast<long long>(storeMs),
+                    static_cast<long long>(store1000Ms), worstLiveMs,
+                    std::llabs(streamCheck.maxDeviationCycles) / 16.0, timing.edges,
+                    std::llabs(timing.maxDeviationCycles) / 16.0,
                     std::llabs(timing.driftCycles) / 16.0, figuresMax,
                     static_cast<long long>(babbleRefusedMs), guiMaxBlockMs, guiMaxGapMs,
                     guiIdleMaxBlockMs);

@@ -1,4 +1,4 @@
-#include "animation/exportcancelled.h"
+#include "model/cancelled.h"
 #include "model/pinelumeerror.h"
 #include "tests/support/animationfixture.h"
 #include "tests/support/filetree.h"
@@ -305,7 +305,7 @@ void TestAnimationFile::gifCarriesTheRounding()
 
     QCOMPARE(exported.warnings.size(), std::size_t(slower ? 1 : 0));
     if (slower) {
-        const QString warning = QString::fromStdString(exported.warnings.front());
+        const QString warning = QString::fromStdString(exported.warnings.front().english());
         QVERIFY2(warning.contains(QLatin1String("figure.gif")), qPrintable(warning));
         QVERIFY2(warning.contains(QLatin1String("slower than the figure")), qPrintable(warning));
         return;
@@ -464,7 +464,7 @@ void TestAnimationFile::progressTellsEveryFrameAndCancelWritesNothing()
                             totals << total;
                             return done.size() != cancelAt;
                         });
-    } catch (const ExportCancelled &) {
+    } catch (const Cancelled &) {
         cancelled = true;
     }
 

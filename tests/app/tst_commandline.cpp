@@ -1,9 +1,19 @@
 #include "cli/commandline.h"
+#include "cli/windowlessrun.h"
+#include "model/pinelumeerror.h"
 #include "tests/support/displaylessrun.h"
 #include "tests/support/filetree.h"
 
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -25,9 +35,29 @@ DisplaylessRun runProgram(const QStringList &arguments, const QString &folder,
                              language);
 }
 
+// What `run` writes on standard error, through a file put in its place meanwhile.
+QByteArray standardErrorOf(const std::function<void()> &run)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return "(no file for standard error)";
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(file.handle(), STDERR_FILENO);
+    run();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    file.seek(0);
+    return file.readAll();
+}
+
+using Mode = std::function<int()>;
+
 } // namespace
 
 Q_DECLARE_METATYPE(CommandLine::Mode)
+Q_DECLARE_METATYPE(Mode)
 
 // The program's arguments: what they ask for, and the real program run without a display.
 class TestCommandLine : public QObject
@@ -45,6 +75,8 @@ private slots:
     void figurePicksWhatIsExported();
     void speaksTheUserLanguage_data();
     void speaksTheUserLanguage();
+    void everyFailureIsOneLine_data();
+    void everyFailureIsOneLine();
 };
 
 void TestCommandLine::readsTheArguments_data()
@@ -204,6 +236,29 @@ void TestCommandLine::argumentMistakesNeedNoDisplay_data()
     QTest::newRow("--lit-low for an export")
             << QStringList { "--export", "red.gif", "--lit-low", "Red.txt" }
             << "--pins and --lit-low go with --write-tree";
+    // A wrong wiring is told before the port is opened: no board needs to be there.
+    QTest::newRow("--pins with too few pins")
+            << QStringList { "--write-tree", "/dev/ttyACM0", "--pins", "2,3,4", "Red.txt" }
+            << "--pins takes the 8 pins of LEDs 0..7, not 3";
+    QTest::newRow("--pins with a word for a pin")
+            << QStringList { "--write-tree", "/dev/ttyACM0", "--pins=2,3,4,5,6,7,8,D9", "Red.txt" }
+            << "--pins: 'D9' is not a pin number (2..19)";
+    QTest::newRow("--pins with a pin below 2")
+            << QStringList { "--write-tree", "/dev/ttyACM0", "--pins", "2,3,4,5,6,7,8,1",
+                             "Red.txt" }
+            << "LED 7 is wired to pin 1, but the tree's LEDs take Arduino pins 2 to 19.";
+    QTest::newRow("--pins with a pin above 19")
+            << QStringList { "--write-tree", "/dev/ttyACM0", "--pins", "20,3,4,5,6,7,8,9",
+                             "Red.txt" }
+            << "LED 0 is wired to pin 20, but the tree's LEDs take Arduino pins 2 to 19.";
+    QTest::newRow("--pins with a pin used twice")
+            << QStringList { "--write-tree", "/dev/ttyACM0", "--pins", "2,3,4,5,6,7,8,2",
+                             "Red.txt" }
+            << "LEDs 0 and 7 are both wired to pin 2.";
+    QTest::newRow("--pins twice") << QStringList {
+        "--write-tree", "/dev/ttyACM0",    "--pins", "2,3,4,5,6,7,8,9",
+        "--pins",       "9,8,7,6,5,4,3,2", "Red.txt"
+    } << "--pins can be given only once";
 }
 
 // Told in one line and exit status 2, the way commands report a wrong command line, with no
@@ -369,6 +424,33 @@ void TestCommandLine::speaksTheUserLanguage_data()
             << QStringList { "LANG=C" } << QStringList { "--export", "red.gif", "Missing.txt" } << 1
             << "pinelume: Cannot read Missing.txt: No such file or directory\n"
             << QStringList {} << QStringList {};
+    // Each piece of the sentence comes from the translations, the suffixes' "or" too.
+    QTest::newRow("an animation's name without its suffix, in French")
+            << french << QStringList { "--export", "x.bmp", "Red.txt" } << 1
+            << "pinelume: Impossible d'exporter x.bmp : le nom du fichier doit se terminer par "
+               ".gif ou .webp\n"
+            << QStringList {} << QStringList {};
+    QTest::newRow("an animation's name without its suffix, in English")
+            << QStringList { "LANG=C" } << QStringList { "--export", "x.bmp", "Red.txt" } << 1
+            << "pinelume: Cannot export x.bmp: the file name must end in .gif or .webp\n"
+            << QStringList {} << QStringList {};
+    QTest::newRow("what an export wants the user to know, in French")
+            << french << QStringList { "--export", "quick.gif", "Quick.txt" } << 0
+            << "pinelume: quick.gif : les images de moins de 20 ms durent 20 ms dans un GIF, "
+               "l'animation est donc plus lente que la figure\n"
+            << QStringList {} << QStringList {};
+    QTest::newRow("a mistaken --pins, in French")
+            << french
+            << QStringList { "--write-tree", "/dev/ttyACM0", "--pins", "2,3,4,5,6,7,8,2",
+                             "Red.txt" }
+            << CommandLine::UsageError
+            << "pinelume: Les LED 0 et 7 sont toutes deux câblées sur la broche 2.\n"
+            << QStringList {} << QStringList {};
+    QTest::newRow("a list of figures inside a message, in French")
+            << french << QStringList { "--export", "red.gif", "--figure", "Blue", "Many.txt" } << 1
+            << "pinelume: Many.txt ne contient aucune figure nommée \"Blue\" ; ses figures sont "
+               "1 \"Red\", 2 \"Fast\", 3 (sans nom), 4 \"2024\", 5 \"Twin\", 6 \"Twin\"\n"
+            << QStringList {} << QStringList {};
 }
 
 void TestCommandLine::speaksTheUserLanguage()
@@ -381,6 +463,9 @@ void TestCommandLine::speaksTheUserLanguage()
     QFETCH(QStringList, neverSays);
 
     QTemporaryDir dir;
+    QVERIFY(writeBytes(dir.filePath("Red.txt"), RedLine));
+    QVERIFY(writeBytes(dir.filePath("Quick.txt"), "SomeOne (2,0,1,8,8,8,8,8,8,5);\r\n"));
+    QVERIFY(writeBytes(dir.filePath("Many.txt"), ManyFigures));
     const DisplaylessRun run = runProgram(arguments, dir.path(), language);
     QVERIFY(run.finishedNormally);
     QCOMPARE(run.exitCode, exitCode);
@@ -393,6 +478,43 @@ void TestCommandLine::speaksTheUserLanguage()
         QVERIFY2(words.contains(text), qPrintable(text + " missing from:\n" + printed));
     for (const QString &text : neverSays)
         QVERIFY2(!words.contains(text), qPrintable(text + " found in:\n" + printed));
+}
+
+// Whatever a run without a window throws, running out of memory included, ends it with one
+// line on standard error and status 1, never with an abort.
+void TestCommandLine::everyFailureIsOneLine_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("told"); // after "NAME: ", or nothing
+
+    QTest::newRow("a mode that succeeds") << Mode([] { return 0; }) << 0 << QString();
+    QTest::newRow("an argument mistake, told by the mode itself")
+            << Mode([] { return CommandLine::UsageError; }) << CommandLine::UsageError << QString();
+    QTest::newRow("a message of the libraries") << Mode([]() -> int {
+        throw PinelumeError(PinelumeError::Kind::Read,
+                            Message::of<MessageId::NoFigureLine>("notes.txt"));
+    }) << 1 << "notes.txt holds no figure line";
+    QTest::newRow("running out of memory")
+            << Mode([]() -> int { throw std::bad_alloc(); }) << 1 << "out of memory";
+    QTest::newRow("another exception, as it words itself")
+            << Mode([]() -> int { throw std::runtime_error("the port vanished"); }) << 1
+            << "the port vanished";
+    QTest::newRow("something that is no exception")
+            << Mode([]() -> int { throw 42; }) << 1 << "Erreur inconnue";
+}
+
+void TestCommandLine::everyFailureIsOneLine()
+{
+    QFETCH(Mode, mode);
+    QFETCH(int, exitCode);
+    QFETCH(QString, told);
+
+    int status = -1;
+    const QByteArray err = standardErrorOf([&] { status = reportingFailures(mode); });
+    QCOMPARE(status, exitCode);
+    QCOMPARE(QString::fromLocal8Bit(err),
+             told.isNull() ? QString() : QCoreApplication::applicationName() + ": " + told + "\n");
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -1,5 +1,6 @@
 #include "messages/errorbox.h"
 #include "messages/guarded.h"
+#include "model/cancelled.h"
 #include "model/pinelumeerror.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <new>
 #include <stdexcept>
 
 using Handler = std::function<void()>;
@@ -26,6 +28,7 @@ private slots:
     void applicationTitle();
     void guardedHandlerShowsWhatItThrows_data();
     void guardedHandlerShowsWhatItThrows();
+    void cancelledHandlerShowsNothing();
     void boxReleasesAHeldAutoRepeatButton();
 };
 
@@ -95,18 +98,23 @@ void TestErrorBox::guardedHandlerShowsWhatItThrows_data()
     QTest::addColumn<QString>("shown");
 
     using Kind = PinelumeError::Kind;
-    QTest::newRow("Save's failure in the original words")
-            << Handler([] { throw PinelumeError(Kind::Save, "permission denied", EACCES, 5); })
-            << QStringLiteral("Accès au fichier refusé.");
-    QTest::newRow("Save's failure without a code, by its errno")
-            << Handler([] { throw PinelumeError(Kind::Save, "Input/output error", EIO); })
-            << QStringLiteral("Erreur E/S 5.");
+    QTest::newRow("Save's failure in the original words") << Handler([] {
+        throw PinelumeError(Kind::Save, Message::of<MessageId::AccessDenied>(), EACCES, 5);
+    }) << QStringLiteral("Accès au fichier refusé.");
+    QTest::newRow("Save's failure without a code, by its errno") << Handler([] {
+        throw PinelumeError(Kind::Save, Message::of<MessageId::InputOutputError>(), EIO);
+    }) << QStringLiteral("Erreur E/S 5.");
     QTest::newRow("an export's failure in English") << Handler([] {
-        throw PinelumeError(Kind::Write, "Cannot write red.gif: Input/output error", EIO);
+        throw PinelumeError(Kind::Write,
+                            Message::of<MessageId::CannotWrite>(
+                                    "red.gif", Message::of<MessageId::InputOutputError>()),
+                            EIO);
     }) << QStringLiteral("Cannot write red.gif: Input/output error.");
     QTest::newRow("any other exception")
             << Handler([] { throw std::runtime_error("out of memory"); })
             << QStringLiteral("out of memory.");
+    QTest::newRow("running out of memory")
+            << Handler([] { throw std::bad_alloc(); }) << QStringLiteral("out of memory.");
     QTest::newRow("something that is no exception")
             << Handler([] { throw 42; }) << QStringLiteral("Erreur inconnue.");
 }
@@ -128,6 +136,15 @@ void TestErrorBox::guardedHandlerShowsWhatItThrows()
     QCOMPARE(texts, QStringList { shown });
     QCOMPARE(captions, QStringList { "tst_errorbox" });
     QVERIFY(ranOn);
+}
+
+// The user stopped the job: there is nothing to tell.
+void TestErrorBox::cancelledHandlerShowsNothing()
+{
+    QStringList texts;
+    ErrorBox::setPresenter([&](const QString &, const QString &text) { texts << text; });
+    runGuarded([] { throw Cancelled(); });
+    QCOMPARE(texts, QStringList());
 }
 
 // One error gives one box: a held spinner arrow must not keep repeating behind it.

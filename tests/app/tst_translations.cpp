@@ -1,34 +1,42 @@
 #include "animation/animationexport.h"
 #include "controls/mappedbitmap.h"
 #include "controls/speedbutton.h"
+#include "controls/updown.h"
 #include "figurefile/figurereader.h"
 #include "figurefile/figureselection.h"
+#include "figurefile/systemreason.h"
 #include "firmware/showcodec.h"
+#include "messages/translatedmessage.h"
 #include "messages/translations.h"
-#include "messages/usermessage.h"
 #include "model/originalmessages.h"
 #include "model/pinelumeerror.h"
 #include "tests/support/designerview.h"
 #include "tests/support/formfixture.h"
+#include "treelink/intelhex.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 
+#include <cerrno>
 #include <functional>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
-// What the user would be told of the error `fails` throws, as the library words it.
+// What the user is told of the error `fails` throws.
 QString messageOf(const std::function<void()> &fails)
 {
     try {
         fails();
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return TranslatedMessage::ofCurrentException();
     }
     return QStringLiteral("(nothing thrown)");
 }
@@ -53,6 +61,9 @@ private slots:
     void libraryMessagesAreFrench_data();
     void libraryMessagesAreFrench();
     void errorBoxIsFrench();
+    void controlsAreNamedInFrench_data();
+    void controlsAreNamedInFrench();
+    void toggleStateAndPictureAreToldInFrench();
 
 private:
     FormFixture window;
@@ -159,7 +170,7 @@ void TestTranslations::durationTooltipIsFrench()
     QCOMPARE(form->Test->toolTip(), tooltip);
 }
 
-// Each message as the plain libraries really make it, then as the user reads it.
+// Each message as the libraries really make it, as the user reads it.
 void TestTranslations::libraryMessagesAreFrench_data()
 {
     QTest::addColumn<QString>("message");
@@ -195,20 +206,53 @@ void TestTranslations::libraryMessagesAreFrench_data()
             << "tree.ino contient 2 figures (1 \"Red\", 2 \"Fast\") ; choisissez-en une avec "
                "--figure NAME ou --figure N";
 
+    NamedFigure nameless, twin;
+    twin.name = "Twin";
+    QTest::newRow("a list of figures, one without a name, and a name quoted as it is")
+            << messageOf([&] {
+                   selectFigure({ red, nameless, twin }, "Blue", "tree.ino");
+               })
+            << "tree.ino ne contient aucune figure nommée \"Blue\" ; ses figures sont 1 \"Red\", "
+               "2 (sans nom), 3 \"Twin\"";
+    // The suffixes' "or" was left in English while the sentence was taken apart.
+    QTest::newRow("the suffixes an animation's name may end in") << messageOf([&] {
+        exportAnimation(FigureState {}, mappedBitmap(":/tree.bmp"), "x.bmp");
+    }) << "Impossible d'exporter x.bmp : le nom du fichier doit se terminer par .gif ou .webp";
+    QTest::newRow("the tree's wiring, told the same wherever it is checked")
+            << messageOf([] {
+                   checkWiring(TreeWiring { { 2, 3, 4, 5, 6, 7, 8, 20 }, true });
+               })
+            << "La LED 7 est câblée sur la broche 20, mais les LED du sapin prennent les broches "
+               "Arduino 2 à 19.";
+    QTest::newRow("a line of a HEX file, its reason inside")
+            << messageOf([] { readIntelHex(":00000001FF\nxyz\n", "player.hex"); })
+            << "player.hex, ligne 2 : un enregistrement suit l'enregistrement de fin de fichier";
+    QTest::newRow("a reason of the system's own, in the C library's English") << messageOf([] {
+        throw PinelumeError(PinelumeError::Kind::Write,
+                            Message::of<MessageId::CannotWrite>("a.gif", systemReason(ELOOP)));
+    }) << "Impossible d'écrire a.gif : Too many levels of symbolic links";
+    QTest::newRow("an argument holding a placeholder stays as it is")
+            << messageOf([] { ReadFigureText("nothing", "%2 %1.txt"); })
+            << "%2 %1.txt ne contient aucune ligne de figure";
+
     QTest::newRow("Save's original French") << messageOf([] {
-        throw PinelumeError(PinelumeError::Kind::Save, "Cannot save the figure", 13,
-                            SaveCode::AccessDenied);
+        throw PinelumeError(
+                PinelumeError::Kind::Save,
+                Message::of<MessageId::CannotSaveFigure>(Message::of<MessageId::AccessDenied>()),
+                13, SaveCode::AccessDenied);
     }) << "Accès au fichier refusé";
-    QTest::newRow("a message no pattern knows stays as it is")
-            << "Something new: nobody translated it"
+    QTest::newRow("an error of other code stays as it is")
+            << messageOf([] { throw std::runtime_error("Something new: nobody translated it"); })
             << "Something new: nobody translated it";
+    QTest::newRow("running out of memory")
+            << messageOf([] { throw std::bad_alloc(); }) << "mémoire insuffisante";
 }
 
 void TestTranslations::libraryMessagesAreFrench()
 {
     QFETCH(QString, message);
     QFETCH(QString, shown);
-    QCOMPARE(UserMessage::translated(message), shown);
+    QCOMPARE(message, shown);
 }
 
 void TestTranslations::errorBoxIsFrench()
@@ -217,6 +261,70 @@ void TestTranslations::errorBoxIsFrench()
     form->openFigureFile(missing);
     QCOMPARE(window.boxes(), QStringList { "Impossible de lire " + missing
                                            + " : Aucun fichier ou dossier de ce nom." });
+}
+
+void TestTranslations::controlsAreNamedInFrench_data()
+{
+    QTest::addColumn<QString>("control"); // its object name, and for a spinner which arrow
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("frame count") << "Edit1"
+                                 << "Nombre de trames (NB_Trame)";
+    QTest::newRow("delay") << "Edit2"
+                           << "Délai en ms (MilliSec)";
+    QTest::newRow("third step") << "BL3"
+                                << "Ordre de clignotement, pas 3";
+    QTest::newRow("figure name") << "Nom"
+                                 << "Nom de la figure";
+    QTest::newRow("frame count down") << "UpDown1 down"
+                                      << "Diminuer le nombre de trames";
+    QTest::newRow("third step up") << "UpDown5 up"
+                                   << "Augmenter l'ordre de clignotement, pas 3";
+    QTest::newRow("frame count's label") << "NB_Trames"
+                                         << "Étiquette du nombre de trames (NB_Trame)";
+    QTest::newRow("toggle L3") << "SpeedButton4"
+                               << "Bascule de la LED 3";
+    QTest::newRow("Reset_Fig") << "Button1"
+                               << "Vider la figure (Reset_Fig)";
+    QTest::newRow("picture") << "Tree"
+                             << "Image du sapin";
+}
+
+void TestTranslations::controlsAreNamedInFrench()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+
+    const QStringList parts = control.split(' ');
+    QObject *object = form->findChild<QWidget *>(parts[0]);
+    QVERIFY(object);
+    if (parts.size() > 1) {
+        auto *spinner = qobject_cast<UpDown *>(object);
+        object = parts[1] == "up" ? spinner->upArrow() : spinner->downArrow();
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name), name);
+}
+
+void TestTranslations::toggleStateAndPictureAreToldInFrench()
+{
+    const auto descriptionOf = [](QObject *object) {
+        return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Description);
+    };
+    QStringList said { descriptionOf(form->SpeedButton4) };
+    QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+    said << descriptionOf(form->SpeedButton4);
+    QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+    said << descriptionOf(form->SpeedButton4);
+    QCOMPARE(said, (QStringList { "Pas encore montrée", "Éteinte", "Allumée" }));
+
+    QTest::mouseClick(form->SpeedButton6, Qt::LeftButton);
+    // The key in the words of Qt's own French.
+    const QString key
+            = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P).toString(QKeySequence::NativeText);
+    QCOMPARE(descriptionOf(form->Tree),
+             "Un sapin avec 8 LED. Allumées : LED 3. Éteintes : LED 5. " + key
+                     + " ou un clic trace une ligne sur l'image, efface les lampes et met à 0 "
+                       "le nombre de trames et le délai.");
 }
 
 QTEST_MAIN(TestTranslations)

@@ -111,25 +111,3 @@ std::vector<std::uint8_t> le16(std::uint16_t value)
 {
     return { std::uint8_t(value), std::uint8_t(value >> 8) };
 }
-
-std::optional<TreeFrame> storeShow(BoardPort &port, const std::vector<std::uint8_t> &image,
-                                   std::size_t chunkSize)
-{
-    constexpr int TimeoutMs = 5000;
-    std::vector<std::uint8_t> begin = le16(std::uint16_t(image.size()));
-    const std::vector<std::uint8_t> crc = le16(treeCrc16(image));
-    begin.insert(begin.end(), crc.begin(), crc.end());
-    std::optional<TreeFrame> reply = port.request(TREE_SHOW_BEGIN, begin, TimeoutMs);
-    if (!reply || readReply(*reply).status != TREE_OK)
-        return reply;
-    for (std::size_t offset = 0; offset < image.size(); offset += chunkSize) {
-        std::vector<std::uint8_t> chunk = le16(std::uint16_t(offset));
-        const std::size_t end = std::min(image.size(), offset + chunkSize);
-        chunk.insert(chunk.end(), image.begin() + std::ptrdiff_t(offset),
-                     image.begin() + std::ptrdiff_t(end));
-        reply = port.request(TREE_SHOW_CHUNK, chunk, TimeoutMs);
-        if (!reply || readReply(*reply).status != TREE_OK)
-            return reply;
-    }
-    return port.request(TREE_SHOW_COMMIT, {}, TimeoutMs);
-}

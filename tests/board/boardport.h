@@ -42,9 +42,4 @@ struct PlayerReply {
 };
 PlayerReply readReply(const TreeFrame &frame);
 
-// Stores the image as the show through the port: begin, chunks of `chunkSize`, commit.
-// Returns the commit's reply, or the first reply that was not OK.
-std::optional<TreeFrame> storeShow(BoardPort &port, const std::vector<std::uint8_t> &image,
-                                   std::size_t chunkSize = 200);
-
 std::vector<std::uint8_t> le16(std::uint16_t value);

@@ -1,5 +1,7 @@
 #include "playerbench.h"
 
+#include "firmware/showslot.h"
+
 #include <QTest>
 
 #include <fstream>
@@ -15,18 +17,37 @@ constexpr std::uint64_t StartLatencyCycles = 5 * AvrSimulator::CyclesPerMs;
 
 } // namespace
 
-std::vector<std::uint8_t> playerImage()
+namespace {
+
+std::vector<std::uint8_t> imageFile(const char *path)
 {
-    std::ifstream file(PLAYER_IMAGE, std::ios::binary);
+    std::ifstream file(path, std::ios::binary);
     std::vector<std::uint8_t> bytes { std::istreambuf_iterator<char>(file), {} };
     if (bytes.empty())
-        throw std::runtime_error(std::string("no player image in ") + PLAYER_IMAGE);
+        throw std::runtime_error(std::string("no player image in ") + path);
     return bytes;
 }
 
-PlayerBench::PlayerBench(Start start)
+} // namespace
+
+std::vector<std::uint8_t> playerImage()
 {
-    board.loadFlash(playerImage());
+    return imageFile(PLAYER_IMAGE);
+}
+
+std::vector<std::uint8_t> playerWrapImage()
+{
+    return imageFile(PLAYER_WRAP_IMAGE);
+}
+
+std::uint32_t playerWrapStartMs()
+{
+    return PLAYER_WRAP_START;
+}
+
+PlayerBench::PlayerBench(Start start, const std::vector<std::uint8_t> &player)
+{
+    board.loadFlash(player);
     board.setResetOnOpen(start == Start::ThroughBootloader);
     port = std::make_unique<BoardPort>(board.portName());
     if (start == Start::AtPowerOn) {
@@ -35,6 +56,20 @@ PlayerBench::PlayerBench(Start start)
         board.powerCycle();
     }
     hello = port->nextFrame(WallTimeoutMs);
+}
+
+std::uint64_t PlayerBench::storeAndPowerCycle(const std::vector<std::uint8_t> &image, int slot,
+                                              std::uint32_t generation)
+{
+    board.loadFlash(showSlotBytes(image, generation), showSlotAddress(slot));
+    return powerCycle();
+}
+
+std::uint64_t PlayerBench::powerCycle()
+{
+    const std::uint64_t cycle = board.powerCycle();
+    hello = port->nextFrame(WallTimeoutMs);
+    return cycle;
 }
 
 void PlayerBench::runFor(std::uint64_t cycle, std::int64_t ms)

@@ -10,16 +10,21 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The simulation runs in slices, exchanging bytes with the port between them. 100 µs keeps
-// the bootloader's replies prompt; free-running, longer slices spare system calls (the
-// bytes' own cycles are logged as they go in, whatever the slice).
-constexpr std::uint64_t PacedSliceCycles = AvrSimulator::CyclesPerMs / 10;
+// The simulation runs in slices, exchanging bytes with the port between them (bytes for the
+// chip wake it at once; its own go out at a slice's end). 100 µs keeps the bootloader's
+// replies prompt; the player's go out within a millisecond, as a USB adapter sends them, and
+// the longer slices spare the system calls that a loaded machine would otherwise make the
+// simulation wait for. Free-running, longer still (the bytes' own cycles are logged as they go
+// in, whatever the slice).
+constexpr std::uint64_t BootloaderSliceCycles = AvrSimulator::CyclesPerMs / 10;
+constexpr std::uint64_t PacedSliceCycles = AvrSimulator::CyclesPerMs;
 constexpr std::uint64_t FreeSliceCycles = 5 * AvrSimulator::CyclesPerMs;
 // Paced, a simulation that falls this far behind wall time starts keeping time afresh instead
 // of racing to catch up.
@@ -50,27 +55,41 @@ std::uint8_t garble(std::uint8_t byte)
 SimBoard::SimBoard()
     : m_simulator({})
 {
+    openPort();
+    m_simulator.loadFlash(optibootImage(), BootloaderAddress);
+    m_simulator.setResetAddress(BootloaderAddress);
+    m_simulator.setUartOutput([this](std::uint8_t byte) { m_toHost.push_back(byte); });
+    m_simulator.setFlashOperationHook([this](const FlashOperation &) {
+        // Under the mutex: the simulator runs only with it held.
+        if (!m_cut || m_cut->afterOperation < 0 || m_cutCycle)
+            return;
+        const std::vector<FlashOperation> &operations = m_simulator.flashOperations();
+        if (operations.size() == m_cutArmedOperations + std::size_t(m_cut->afterOperation) + 1)
+            m_simulator.stopAt(operations.back().cycle + m_cut->delayCycles);
+    });
+    m_thread = std::thread(&SimBoard::run, this);
+}
+
+void SimBoard::openPort()
+{
     m_master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
         throw systemError("cannot make a pseudo-terminal");
-    m_portName = ptsname(m_master);
+    const std::string name = ptsname(m_master);
     // The port's line settings outlive every opening: raw, so that nothing is echoed back to
     // the chip before a host sets them. This first opening also makes the master report the
     // hang-up of every later closing, which is how an opening is seen.
-    const int slave = open(m_portName.c_str(), O_RDWR | O_NOCTTY);
+    const int slave = open(name.c_str(), O_RDWR | O_NOCTTY);
     if (slave < 0)
-        throw systemError("cannot open " + m_portName);
+        throw systemError("cannot open " + name);
     termios settings {};
     tcgetattr(slave, &settings);
     cfmakeraw(&settings);
     cfsetspeed(&settings, B115200);
     tcsetattr(slave, TCSANOW, &settings);
     close(slave);
-
-    m_simulator.loadFlash(optibootImage(), BootloaderAddress);
-    m_simulator.setResetAddress(BootloaderAddress);
-    m_simulator.setUartOutput([this](std::uint8_t byte) { m_toHost.push_back(byte); });
-    m_thread = std::thread(&SimBoard::run, this);
+    const std::lock_guard lock(m_mutex);
+    m_portName = name;
 }
 
 SimBoard::~SimBoard()
@@ -79,6 +98,12 @@ SimBoard::~SimBoard()
     m_thread.join();
     if (m_master >= 0)
         close(m_master);
+}
+
+std::string SimBoard::portName() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_portName;
 }
 
 void SimBoard::loadFlash(const std::vector<std::uint8_t> &bytes, std::uint32_t address)
@@ -138,6 +163,81 @@ void SimBoard::unplug()
 {
     const std::lock_guard lock(m_mutex);
     m_unplugged = true;
+}
+
+void SimBoard::replug()
+{
+    std::unique_lock lock(m_mutex);
+    m_replug = true;
+    m_advanced.wait(lock, [this] { return !m_replug; });
+}
+
+void SimBoard::armCut(const Cut &cut, unsigned tearSeed)
+{
+    const std::lock_guard lock(m_mutex);
+    m_cut = cut;
+    m_cutCycle.reset();
+    m_cutTore = false;
+    m_tearSeed = tearSeed;
+    m_cutArmedCycle = m_simulator.cycle();
+    m_cutArmedOperations = m_simulator.flashOperations().size();
+    m_simulator.stopAt(cut.afterOperation < 0 ? m_cutArmedCycle + cut.delayCycles : UINT64_MAX);
+}
+
+std::optional<std::uint64_t> SimBoard::cutCycle() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_cutCycle;
+}
+
+bool SimBoard::cutTorePage() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_cutTore;
+}
+
+// Under the mutex, with the chip stopped at the cut's cycle.
+void SimBoard::strikeCut()
+{
+    m_cutCycle = m_simulator.cycle();
+    m_simulator.stopAt(UINT64_MAX);
+    m_unplugged = true;
+    if (m_cut->what == Cut::Cable)
+        return;
+    m_poweredOn = false;
+    const std::vector<FlashOperation> &operations = m_simulator.flashOperations();
+    if (operations.empty()
+        || m_simulator.cycle() >= operations.back().cycle + AvrSimulator::PageProgrammingCycles)
+        return;
+    // The chip was still erasing the page (bits going to 1) or writing it (bits going to 0):
+    // some bits changed, some not.
+    const FlashOperation &last = operations.back();
+    std::mt19937 random(m_tearSeed);
+    std::vector<std::uint8_t> torn(AvrSimulator::PageSize);
+    for (std::size_t i = 0; i < torn.size(); ++i) {
+        const auto changed = std::uint8_t(random());
+        torn[i] = std::uint8_t((last.after[i] & changed) | (last.before[i] & ~changed));
+    }
+    m_simulator.loadFlash(torn, last.page);
+    m_cutTore = torn != last.after;
+}
+
+void SimBoard::setChipProgrammingTime(bool chipTiming)
+{
+    const std::lock_guard lock(m_mutex);
+    m_simulator.setChipProgrammingTime(chipTiming);
+}
+
+std::vector<FlashOperation> SimBoard::flashOperations() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_simulator.flashOperations();
+}
+
+void SimBoard::loadEeprom(const std::vector<std::uint8_t> &bytes, std::uint32_t address)
+{
+    const std::lock_guard lock(m_mutex);
+    m_simulator.loadEeprom(bytes, address);
 }
 
 std::uint64_t SimBoard::cycle() const
@@ -214,12 +314,19 @@ void SimBoard::run()
         {
             const std::lock_guard lock(m_mutex);
             if (m_poweredOn && m_failure.empty()) {
-                const std::uint64_t slice = m_paced ? PacedSliceCycles : FreeSliceCycles;
+                const std::uint64_t slice = !m_paced ? FreeSliceCycles
+                                            : m_simulator.programCounter() >= BootloaderAddress
+                                                    ? BootloaderSliceCycles
+                                                    : PacedSliceCycles;
+                const std::uint64_t end = m_simulator.cycle() + slice;
                 try {
-                    m_simulator.runUntil(m_simulator.cycle() + slice);
+                    m_simulator.runUntil(end);
                 } catch (const std::runtime_error &error) {
                     m_failure = error.what();
                 }
+                if (m_cut && !m_cutCycle && m_simulator.cycle() >= m_simulator.stopAtCycle()
+                    && m_failure.empty())
+                    strikeCut();
             }
         }
         m_advanced.notify_all();
@@ -248,6 +355,28 @@ void SimBoard::exchange(bool &slaveOpen, std::uint64_t &paceCycle, Clock::time_p
     if (unplugged && m_master >= 0) {
         close(m_master);
         m_master = -1;
+        slaveOpen = false;
+        const std::lock_guard lock(m_mutex);
+        m_portOpen = false;
+    }
+    bool replug;
+    {
+        const std::lock_guard lock(m_mutex);
+        replug = m_replug;
+    }
+    if (replug) {
+        if (m_master >= 0)
+            close(m_master);
+        openPort();
+        slaveOpen = false;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_unplugged = false;
+            m_portOpen = false;
+            m_replug = false;
+        }
+        m_advanced.notify_all();
+        return;
     }
 
     // How long to wait for the port before the next slice.
@@ -256,7 +385,8 @@ void SimBoard::exchange(bool &slaveOpen, std::uint64_t &paceCycle, Clock::time_p
         const auto simulated = std::chrono::microseconds((now - paceCycle) / 16);
         const Clock::time_point due = paceWall + simulated;
         const Clock::time_point wall = Clock::now();
-        if (now < paceCycle || wall - due > MaxLag) {
+        // Behind by more than the lag, or ahead (after running free), it keeps time afresh.
+        if (now < paceCycle || wall - due > MaxLag || due - wall > MaxLag) {
             paceCycle = now;
             paceWall = wall;
         } else if (due > wall) {

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,8 +32,8 @@ public:
     SimBoard(const SimBoard &) = delete;
     SimBoard &operator=(const SimBoard &) = delete;
 
-    // The device to open, e.g. /dev/pts/5.
-    const std::string &portName() const { return m_portName; }
+    // The device to open, e.g. /dev/pts/5; another one after replug().
+    std::string portName() const;
 
     // Writes a program into flash as a programmer on the ISP header would.
     void loadFlash(const std::vector<std::uint8_t> &bytes, std::uint32_t address = 0);
@@ -54,8 +55,33 @@ public:
 
     // The line to the host garbles every byte, both ways, as a host at another speed sees it.
     void setWrongSpeed(bool wrong);
-    // The USB cable pulled: the port goes away for good, the chip keeps running.
+    // The USB cable pulled: the port goes away, the chip keeps running.
     void unplug();
+    // The cable plugged in again: a new port, its name in portName().
+    void replug();
+
+    // A cut while the host writes: the power (the chip stops where it is and the port goes
+    // away, as when the USB cable powers the board) or the cable alone (the board has a
+    // supply of its own and runs on). It strikes `delayCycles` after the flash operation
+    // number `afterOperation` (counted from 0 from when it is armed), or after arming when
+    // that is -1. A power cut while the chip erases or writes a page (for as long as the chip
+    // takes, whatever the simulator's timing) leaves that page torn: some of its bits changed
+    // and some not, as on the chip.
+    struct Cut {
+        enum What { Power, Cable } what = Power;
+        int afterOperation = -1;
+        std::uint64_t delayCycles = 0;
+    };
+    void armCut(const Cut &cut, unsigned tearSeed = 1);
+    // The cycle the armed cut struck, once it did.
+    std::optional<std::uint64_t> cutCycle() const;
+    // Whether the cut tore a page.
+    bool cutTorePage() const;
+
+    // The chip's own time to erase or write a flash page (AvrSimulator::setChipProgrammingTime).
+    void setChipProgrammingTime(bool chipTiming);
+    std::vector<FlashOperation> flashOperations() const;
+    void loadEeprom(const std::vector<std::uint8_t> &bytes, std::uint32_t address = 0);
 
     std::uint64_t cycle() const;
     // Waits until simulated time reaches `cycle`, at most `wallTimeoutMs` of wall time.
@@ -75,6 +101,8 @@ public:
 
 private:
     void run();
+    void openPort();
+    void strikeCut();
     void exchange(bool &slaveOpen, std::uint64_t &paceCycle,
                   std::chrono::steady_clock::time_point &paceWall);
 
@@ -95,4 +123,11 @@ private:
     int m_portResets = 0;
     bool m_resetOnOpen = true;
     bool m_portOpen = false;
+    bool m_replug = false;
+    std::optional<Cut> m_cut;
+    std::uint64_t m_cutArmedCycle = 0;
+    std::size_t m_cutArmedOperations = 0;
+    std::optional<std::uint64_t> m_cutCycle;
+    bool m_cutTore = false;
+    unsigned m_tearSeed = 1;
 };

@@ -1,9 +1,11 @@
+#include "figurefile/systemreason.h"
 #include "figurefile/writefailure.h"
 #include "model/originalmessages.h"
 
 #include <QTest>
 
 #include <cerrno>
+#include <cstring>
 
 // How the safe writer tells a failed system call: the errno stays as the system gave it, the
 // failures a user can act on get the original program's save code, and Save shows the code's
@@ -16,6 +18,7 @@ class TestWriteFailure : public QObject
 private slots:
     void systemErrors_data();
     void systemErrors();
+    void systemReasonsAreTheCLibrarysWords();
 };
 
 void TestWriteFailure::systemErrors_data()
@@ -66,9 +69,21 @@ void TestWriteFailure::systemErrors()
     QCOMPARE(QByteArray::fromStdString(failure.text()), reason);
     QCOMPARE(QByteArray(failure.what()), reason);
 
-    const PinelumeError save(PinelumeError::Kind::Save, failure.text(), failure.systemError(),
+    const PinelumeError save(PinelumeError::Kind::Save, failure.message(), failure.systemError(),
                              failure.saveCode());
     QCOMPARE(QByteArray(save.what()), saveMessage);
+}
+
+// The reasons that have a translation of their own keep the C library's English word for word,
+// as every other reason does.
+void TestWriteFailure::systemReasonsAreTheCLibrarysWords()
+{
+    for (int error = 0; error < 140; ++error) {
+        const char *description = strerrordesc_np(error);
+        const std::string words = description ? description
+                                              : "system error " + std::to_string(error);
+        QCOMPARE(systemReason(error).english(), words);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestWriteFailure)

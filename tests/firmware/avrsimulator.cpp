@@ -5,6 +5,7 @@
 #include <avr_ioport.h>
 #include <avr_uart.h>
 #include <sim_avr.h>
+#include <sim_cycle_timers.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,14 +26,29 @@ namespace {
 // The default sleep callback sleeps in real time for as long as the simulated CPU sleeps.
 void skipSleep(avr_t *, avr_cycle_count_t) { }
 
+// A sleeping CPU skips to its next timer event: this one ends the skip where runUntil stops.
+avr_cycle_count_t wake(avr_t *, avr_cycle_count_t, void *)
+{
+    return 0;
+}
+
 // The ATmega328P's registers, by data address.
 constexpr int Mcusr = 0x54;
 constexpr std::uint8_t Porf = 0x01;
 constexpr std::uint8_t Extrf = 0x02;
 constexpr int Ucsr0a = 0xC0;
 constexpr std::uint8_t U2x0 = 0x02;
+constexpr std::uint8_t Rxc0 = 0x80;
+constexpr std::uint8_t Udre0 = 0x20;
 constexpr int Ubrr0l = 0xC4;
 constexpr int Ubrr0h = 0xC5;
+constexpr int Spmcsr = 0x57;
+constexpr std::uint8_t Spmen = 0x01;
+constexpr std::uint8_t Pgers = 0x02;
+constexpr std::uint8_t Pgwrt = 0x04;
+// SPM, as it lies in flash.
+constexpr std::uint8_t SpmLow = 0xE8;
+constexpr std::uint8_t SpmHigh = 0x95;
 
 avr_irq_t *uartIrq(avr_t *avr, int irq)
 {
@@ -115,6 +131,15 @@ std::vector<std::uint8_t> AvrSimulator::eeprom() const
     return bytes;
 }
 
+void AvrSimulator::loadEeprom(const std::vector<std::uint8_t> &bytes, std::uint32_t address)
+{
+    if (bytes.size() > EepromSize || address > EepromSize - bytes.size())
+        throw std::out_of_range("the bytes do not fit in EEPROM at " + std::to_string(address));
+    std::vector<std::uint8_t> copy = bytes;
+    avr_eeprom_desc_t desc { copy.data(), address, std::uint32_t(copy.size()) };
+    avr_ioctl(m_avr, AVR_IOCTL_EEPROM_SET, &desc);
+}
+
 void AvrSimulator::setResetAddress(std::uint32_t byteAddress)
 {
     m_avr->reset_pc = byteAddress;
@@ -134,6 +159,7 @@ void AvrSimulator::reset(ResetCause cause)
     }
     m_uartInput.clear();
     m_uartBlocked = true;
+    m_flashBusyUntil = 0;
 }
 
 void AvrSimulator::sendToUart(const std::vector<std::uint8_t> &bytes)
@@ -149,17 +175,23 @@ std::uint64_t AvrSimulator::uartByteCycles() const
     return std::uint64_t(perBit) * 10; // start, 8 data bits, stop
 }
 
+// One byte at a time, as the line carries them: simavr would let the program read a queue of
+// bytes twice as fast.
 void AvrSimulator::feedUart()
 {
-    while (!m_uartBlocked && !m_uartInput.empty()) {
+    while (!m_uartBlocked && !m_uartInput.empty() && cycle() >= lineFreeCycle()) {
         const std::uint8_t byte = m_uartInput.front();
         m_uartInput.pop_front();
-        // On a line, a byte ends one byte time after the one before, or after it was sent.
-        const std::uint64_t lastEnd = m_uartReceived.empty() ? 0 : m_uartReceived.back().cycle;
-        m_uartReceived.push_back({ byte, std::max(lastEnd, cycle()) + uartByteCycles() });
+        // On a line, a byte ends one byte time after it started.
+        m_uartReceived.push_back({ byte, cycle() + uartByteCycles() });
         // May call back into onUartXoff when the receive buffer fills.
         avr_raise_irq(uartIrq(m_avr, UART_IRQ_INPUT), byte);
     }
+}
+
+std::uint64_t AvrSimulator::lineFreeCycle() const
+{
+    return m_uartReceived.empty() ? 0 : m_uartReceived.back().cycle;
 }
 
 void AvrSimulator::onUartOutput(avr_irq_t *, std::uint32_t value, void *param)
@@ -183,12 +215,106 @@ void AvrSimulator::onUartXoff(avr_irq_t *, std::uint32_t, void *param)
 
 void AvrSimulator::runUntil(std::uint64_t cycle)
 {
-    while (m_avr->cycle < cycle) {
+    std::uint64_t woken = 0;
+    while (m_avr->cycle < cycle && m_avr->cycle < m_stopAt) {
+        std::uint64_t end = std::min(cycle, m_stopAt);
+        if (!m_uartInput.empty() && !m_uartBlocked) {
+            feedUart();
+            // A sleeping chip wakes for the next byte too.
+            if (!m_uartInput.empty())
+                end = std::min(end, std::max(lineFreeCycle(), m_avr->cycle + 1));
+        }
+        if (end != woken) {
+            avr_cycle_timer_register(m_avr, end - m_avr->cycle, wake, this);
+            woken = end;
+        }
+        if (m_flashBusyUntil != 0 && m_avr->cycle >= m_flashBusyUntil) {
+            m_avr->data[Spmcsr] &= std::uint8_t(~Spmen);
+            m_flashBusyUntil = 0;
+        }
+        const avr_flashaddr_t pc = m_avr->pc;
+        if (m_avr->cycle + 1 < end && waitsForByte(pc))
+            m_avr->cycle = end - 1; // its last look sees the byte, if one came
+        const bool spm = pc + 1 < FlashSize && m_avr->flash[pc] == SpmLow
+                         && m_avr->flash[pc + 1] == SpmHigh;
+        PendingSpm pending;
+        if (spm)
+            pending = beforeSpm();
         const int state = avr_run(m_avr);
+        // Only when the instruction ran, not an interrupt instead.
+        if (spm && m_avr->pc == pc + 2)
+            afterSpm(pending);
         if (state == cpu_Done || state == cpu_Crashed)
             throw std::runtime_error("the program stopped at cycle "
                                      + std::to_string(m_avr->cycle));
     }
+}
+
+// A bootloader waits for the host's next byte by reading UCSR0A in a tight loop, millions of
+// times a second. While nothing is on its way to it and it has nothing to send, every look
+// until the run's end would see the same, so the run skips to its last look: the chip's state
+// and its timers (the watchdog) come out the same, but the skipped looks cost no time.
+bool AvrSimulator::waitsForByte(avr_flashaddr_t pc) const
+{
+    // lds Rd, UCSR0A
+    const bool reads = pc + 3 < FlashSize && (m_avr->flash[pc] & 0x0F) == 0
+                       && (m_avr->flash[pc + 1] & 0xFE) == 0x90 && m_avr->flash[pc + 2] == Ucsr0a
+                       && m_avr->flash[pc + 3] == 0;
+    if (!reads)
+        return false;
+    // Nothing received, nothing to send, and no byte on its way in (simavr hands a byte over a
+    // bit after the line's end of it: a byte's time leaves room).
+    const std::uint8_t status = m_avr->data[Ucsr0a];
+    return !(status & Rxc0) && (status & Udre0) && m_uartInput.empty()
+           && m_avr->cycle > lineFreeCycle() + uartByteCycles();
+}
+
+AvrSimulator::PendingSpm AvrSimulator::beforeSpm() const
+{
+    PendingSpm pending;
+    const std::uint8_t control = m_avr->data[Spmcsr];
+    if (!(control & Spmen) || !(control & (Pgers | Pgwrt)))
+        return pending;
+    pending.kind = (control & Pgers) ? FlashOperation::Erase : FlashOperation::Write;
+    pending.z = std::uint32_t(m_avr->data[30] | m_avr->data[31] << 8);
+    const std::uint32_t page = pending.z & ~(PageSize - 1);
+    const std::uint32_t end = std::min(FlashSize, page + 2 * PageSize);
+    pending.pages.assign(m_avr->flash + page, m_avr->flash + end);
+    return pending;
+}
+
+void AvrSimulator::afterSpm(const PendingSpm &pending)
+{
+    if (pending.kind < 0)
+        return;
+    const std::uint32_t page = pending.z & ~(PageSize - 1);
+    std::uint8_t *flash = m_avr->flash + page;
+    FlashOperation operation { FlashOperation::Kind(pending.kind),
+                               page,
+                               m_avr->cycle,
+                               { pending.pages.begin(), pending.pages.begin() + PageSize },
+                               {} };
+    if (operation.kind == FlashOperation::Erase) {
+        // The page of Z, and nothing of the next one.
+        std::fill(flash, flash + PageSize, 0xFF);
+        std::copy(pending.pages.begin() + PageSize, pending.pages.end(), flash + PageSize);
+    } else {
+        for (std::uint32_t i = 0; i < PageSize; ++i)
+            flash[i] &= pending.pages[i];
+    }
+    operation.after.assign(flash, flash + PageSize);
+    if (m_chipTiming) {
+        m_avr->data[Spmcsr] |= Spmen;
+        m_flashBusyUntil = m_avr->cycle + PageProgrammingCycles;
+    }
+    m_flashOperations.push_back(std::move(operation));
+    if (m_flashHook)
+        m_flashHook(m_flashOperations.back());
+}
+
+std::uint32_t AvrSimulator::programCounter() const
+{
+    return m_avr->pc;
 }
 
 std::uint64_t AvrSimulator::cycle() const

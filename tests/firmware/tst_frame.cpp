@@ -28,7 +28,7 @@ Bytes operator+(Bytes a, const Bytes &b)
 }
 
 const TreeFrame Hello { TREE_HELLO, 1, {} };
-const TreeFrame Chunk { TREE_SHOW_CHUNK, 7, { 0x02, 0x00, 0x11, 0x22 } };
+const TreeFrame Part { TREE_LIVE_MORE, 7, { 0x02, 0x00, 0x11, 0x22 } };
 // A payload holding the marker, which must not restart the frame.
 const TreeFrame MarkerInside { TREE_LIVE_PLAY, 9, { TREE_MARKER0, TREE_MARKER1, 0x00, 0xA5 } };
 
@@ -97,11 +97,11 @@ private slots:
 
     void build()
     {
-        // CRC over 03 07 04 00 02 00 11 22.
-        const Bytes head { 0x03, 0x07, 0x04, 0x00, 0x02, 0x00, 0x11, 0x22 };
+        // CRC over 09 07 04 00 02 00 11 22.
+        const Bytes head { 0x09, 0x07, 0x04, 0x00, 0x02, 0x00, 0x11, 0x22 };
         const std::uint16_t crc = treeCrc16(head);
-        QCOMPARE(buildFrame(Chunk), (Bytes { 0xA5, 0x5A } + head
-                                     + Bytes { std::uint8_t(crc >> 8), std::uint8_t(crc) }));
+        QCOMPARE(buildFrame(Part), (Bytes { 0xA5, 0x5A } + head
+                                    + Bytes { std::uint8_t(crc >> 8), std::uint8_t(crc) }));
         QCOMPARE(buildFrame(largest()).size(), std::size_t(TREE_MAX_PAYLOAD + TREE_FRAME_OVERHEAD));
     }
 
@@ -121,17 +121,17 @@ private slots:
         QTest::newRow("the largest frame")
                 << buildFrame(largest()) << std::vector { complete(largest()) };
         QTest::newRow("noise before and between")
-                << Bytes { 0x00, 0x5A, 0xA5, 0x00 } + buildFrame(Chunk) + Bytes { 0x5A, 0x17 }
+                << Bytes { 0x00, 0x5A, 0xA5, 0x00 } + buildFrame(Part) + Bytes { 0x5A, 0x17 }
                            + buildFrame(Hello)
-                << std::vector { complete(Chunk), complete(Hello) };
+                << std::vector { complete(Part), complete(Hello) };
         QTest::newRow("a doubled first marker byte")
-                << Bytes { 0xA5 } + buildFrame(Chunk) << std::vector { complete(Chunk) };
+                << Bytes { 0xA5 } + buildFrame(Part) << std::vector { complete(Part) };
         QTest::newRow("the marker inside the payload")
                 << buildFrame(MarkerInside) << std::vector { complete(MarkerInside) };
 
-        Bytes flipped = buildFrame(Chunk);
+        Bytes flipped = buildFrame(Part);
         flipped[7] ^= 0x10;
-        TreeFrame damaged = Chunk;
+        TreeFrame damaged = Part;
         damaged.payload[1] ^= 0x10;
         QTest::newRow("a flipped payload bit fails the CRC, the next frame is found")
                 << flipped + buildFrame(Hello)
@@ -171,13 +171,13 @@ private slots:
     // after the gap, the parser drops it and finds the next frame whole.
     void parseDropsCutFrame()
     {
-        Bytes dropped = buildFrame(Chunk);
+        Bytes dropped = buildFrame(Part);
         dropped.erase(dropped.begin() + 8);
         FrameParser parser;
         QVERIFY(parser.feed(dropped, 100).empty());
         QVERIFY(parser.inFrame());
         // The payload takes the CRC's first byte in place of the dropped one.
-        TreeFrame received = Chunk;
+        TreeFrame received = Part;
         received.payload.assign(dropped.begin() + TREE_FRAME_HEAD_SIZE,
                                 dropped.begin() + TREE_FRAME_HEAD_SIZE + 4);
         QCOMPARE(parser.feed(buildFrame(Hello), 100 + TREE_FRAME_GAP_MS + 1),
@@ -187,12 +187,12 @@ private slots:
     // Bytes that arrive within the gap belong to the same frame, however slowly they come.
     void parseWaitsWithinGap()
     {
-        const Bytes frame = buildFrame(Chunk);
+        const Bytes frame = buildFrame(Part);
         FrameParser parser;
         std::vector<ParsedFrame> parsed;
         for (std::size_t i = 0; i < frame.size(); ++i)
             parsed = parser.feed(&frame[i], 1, std::int64_t(i) * TREE_FRAME_GAP_MS);
-        QCOMPARE(parsed, std::vector { complete(Chunk) });
+        QCOMPARE(parsed, std::vector { complete(Part) });
     }
 };
 

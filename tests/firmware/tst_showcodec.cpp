@@ -1,10 +1,13 @@
-// The show image the tree's player stores: its bytes, what it leaves out, its limits, and that
-// what it plays is the list's own schedule.
+// The show image the tree's player stores: its bytes, what it leaves out, its limits and size,
+// its place in flash, the records of a live list, and that what it plays is the list's own
+// schedule.
 
 #include "tests/support/namedfigures.h"
 
 #include "board/protocol.h"
+#include "firmware/frame.h"
 #include "firmware/showcodec.h"
+#include "firmware/showslot.h"
 #include "model/figurelistschedule.h"
 
 #include <QTest>
@@ -168,7 +171,6 @@ private slots:
     void largestShow()
     {
         const std::vector<FigureState> largest(showFiguresMax(), largestFigure());
-        QVERIFY(showFiguresMax() >= 80);
         QCOMPARE(encodeShow(largest, TreeWiring()).size(),
                  std::size_t(TREE_IMAGE_HEAD_SIZE + TREE_RECORD_MAX_SIZE * showFiguresMax()));
         QCOMPARE(decodeShow(encodeShow(largest, TreeWiring())).figures, largest);
@@ -189,13 +191,76 @@ private slots:
         QCOMPARE(decodeShow(encodeShow(oneMore, TreeWiring())).figures, largest);
     }
 
-    void liveCapacity()
+    // What the window and the command line show before storing: the figures that play, the
+    // image's bytes, the room; at least 1,000 figures of any numbers fit.
+    void measuresTheShow()
     {
-        const std::vector<FigureState> live(20, largestFigure());
-        QVERIFY(!showError([&] { encodeShow(live, TreeWiring()); }).isEmpty() == false);
-        QVERIFY(showError([&] {
-                    encodeShow(live, TreeWiring(), TREE_LIVE_CAPACITY);
-                }).contains("which holds 240"));
+        const std::vector<FigureState> figures { redFigure().figure, largestFigure(),
+                                                 figureOf(0, leds({ 1 }), 10) };
+        const ShowSize size = measureShow(figures);
+        QCOMPARE(size.figures, std::size_t(2));
+        QCOMPARE(size.bytes, encodeShow(figures, TreeWiring()).size());
+        QCOMPARE(size.capacity, std::size_t(TREE_SHOW_CAPACITY));
+        QCOMPARE(size.figuresMax, showFiguresMax());
+        QVERIFY(size.fits());
+        QVERIFY(showFiguresMax() >= 1000);
+        const std::vector<FigureState> tooMany(showFiguresMax() + 1, largestFigure());
+        QVERIFY(!measureShow(tooMany).fits());
+        QVERIFY(measureShow(std::vector<FigureState>(showFiguresMax(), largestFigure())).fits());
+    }
+
+    // A live list: the wiring, then one record per figure that plays, as in the image.
+    void liveRecords()
+    {
+        const std::vector<FigureState> figures { redFigure().figure, figureOf(3, Empty, 5),
+                                                 largestFigure() };
+        const std::vector<Bytes> records = encodeRecords(figures);
+        QCOMPARE(records.size(), std::size_t(2));
+        const Bytes image = encodeShow(figures, TreeWiring());
+        const Bytes expected = encodeWiring(TreeWiring()) + Bytes { 2, 0 } + records[0]
+                               + records[1];
+        QCOMPARE(expected, image);
+        const TreeWiring twice { { 2, 3, 4, 5, 6, 7, 8, 2 }, true };
+        QCOMPARE(showError([&] { encodeWiring(twice); }),
+                 QString("LEDs 0 and 7 are both wired to pin 2."));
+    }
+
+    // The slot's header: what the player checks, so that a header cut short or an image that
+    // differs from it is no show.
+    void slotHeader()
+    {
+        const Bytes image = encodeShow({ redFigure().figure }, TreeWiring());
+        const Bytes slot = showSlotBytes(image, 0x01020304);
+        QCOMPARE(slot.size(), std::size_t(TREE_FLASH_PAGE_SIZE));
+        QCOMPARE(Bytes(slot.begin(), slot.begin() + 16),
+                 (Bytes { 'P', 'L', 'S', 'H', TREE_SLOT_LAYOUT, 0, 4, 3, 2, 1,
+                          std::uint8_t(image.size()), 0, std::uint8_t(treeCrc16(image)),
+                          std::uint8_t(treeCrc16(image) >> 8), slot[14], slot[15] }));
+        QCOMPARE(std::uint16_t(slot[14] | slot[15] << 8), treeCrc16(slot.data(), 14));
+        QCOMPARE(Bytes(slot.begin() + 16, slot.begin() + 16 + std::ptrdiff_t(image.size())), image);
+        QVERIFY(std::all_of(slot.begin() + 16 + std::ptrdiff_t(image.size()), slot.end(),
+                            [](std::uint8_t byte) { return byte == 0xFF; }));
+        const std::optional<ShowSlotHeader> header = readShowSlotHeader(slot);
+        QVERIFY(header);
+        QCOMPARE(header->generation, 0x01020304u);
+        QCOMPARE(header->length, image.size());
+        QCOMPARE(header->crc, treeCrc16(image));
+        // Every byte of the header counts.
+        for (std::size_t at = 0; at < TREE_SLOT_HEADER_SIZE; ++at) {
+            Bytes torn = slot;
+            torn[at] ^= 0x10;
+            QVERIFY2(!readShowSlotHeader(torn), qPrintable(QString::number(at)));
+        }
+        // A full slot takes its pages to the last byte; one byte more does not fit.
+        const std::vector<FigureState> full(showFiguresMax(), largestFigure());
+        QCOMPARE(showSlotBytes(encodeShow(full, TreeWiring()), 1).size() % TREE_FLASH_PAGE_SIZE,
+                 std::size_t(0));
+        QVERIFY(showSlotBytes(Bytes(TREE_SHOW_CAPACITY, 0), 1).size() <= TREE_SLOT_SIZE);
+        QVERIFY_THROWS_EXCEPTION(std::length_error,
+                                 showSlotBytes(Bytes(TREE_SHOW_CAPACITY + 1, 0), 1));
+        QCOMPARE(showSlotAddress(0) + TREE_SLOT_SIZE, showSlotAddress(1));
+        // Both slots lie below the older Nano bootloader.
+        QCOMPARE(showSlotAddress(1) + TREE_SLOT_SIZE, 0x7800u);
     }
 
     void wrongWiring_data()

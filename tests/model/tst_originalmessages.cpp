@@ -53,19 +53,21 @@ void TestOriginalMessages::onlyOriginalKindsSpeakFrench_data()
     using Kind = PinelumeError::Kind;
     const QByteArray denied("Acc\xc3\xa8s au fichier refus\xc3\xa9");
     const QByteArray notANumber("'12a' n'est pas une valeur enti\xc3\xa8re correcte");
+    const Message permission = Message::of<MessageId::AccessDenied>();
     QTest::newRow("Save by its code")
-            << PinelumeError(Kind::Save, "permission denied", EACCES, 5) << denied << denied;
+            << PinelumeError(Kind::Save, permission, EACCES, 5) << denied << denied;
     QTest::newRow("Save without a code shows the errno")
-            << PinelumeError(Kind::Save, "Input/output error", EIO) << QByteArray("Erreur E/S 5")
-            << QByteArray("Erreur E/S 5");
+            << PinelumeError(Kind::Save, Message::of<MessageId::InputOutputError>(), EIO)
+            << QByteArray("Erreur E/S 5") << QByteArray("Erreur E/S 5");
     QTest::newRow("a field that holds no number")
             << PinelumeError::notANumber("12a") << notANumber << notANumber;
     QTest::newRow("a write with a save code keeps its English")
-            << PinelumeError(Kind::Write, "permission denied", EACCES, 5)
-            << QByteArray("permission denied") << QByteArray("In x: permission denied");
+            << PinelumeError(Kind::Write, permission, EACCES, 5) << QByteArray("permission denied")
+            << QByteArray("Cannot write x: permission denied");
     QTest::newRow("a read keeps its English")
-            << PinelumeError(Kind::Read, "no figure line") << QByteArray("no figure line")
-            << QByteArray("In x: no figure line");
+            << PinelumeError(Kind::Read, Message::of<MessageId::NoFigureLine>("x"))
+            << QByteArray("x holds no figure line")
+            << QByteArray("Cannot write x: x holds no figure line");
 }
 
 void TestOriginalMessages::onlyOriginalKindsSpeakFrench()
@@ -75,9 +77,11 @@ void TestOriginalMessages::onlyOriginalKindsSpeakFrench()
     QFETCH(QByteArray, shownWithContext);
 
     QCOMPARE(QByteArray(error.what()), shown);
-    const PinelumeError told = error.prefixed("In x: ");
+    const PinelumeError told
+            = error.toldAs(Message::of<MessageId::CannotWrite>("x", error.message()));
     QCOMPARE(QByteArray(told.what()), shownWithContext);
-    QCOMPARE(told.text(), "In x: " + error.text());
+    QCOMPARE(told.text(), "Cannot write x: " + error.text());
+    QCOMPARE(told.message().id(), MessageId::CannotWrite);
     QCOMPARE(told.kind(), error.kind());
     QCOMPARE(told.systemError(), error.systemError());
     QCOMPARE(told.saveCode(), error.saveCode());

@@ -25,7 +25,7 @@ inline QImage treePicture()
 
 // Exports into a folder of its own and reads the file back.
 struct ExportedAnimation {
-    std::vector<std::string> warnings;
+    std::vector<Message> warnings;
     QString error; // the error's message, empty on success
     QByteArray file;
     DecodedAnimation decoded;

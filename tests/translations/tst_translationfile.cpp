@@ -1,59 +1,10 @@
+#include "tests/translations/tsfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QXmlStreamReader>
-
-namespace {
-
-struct Message {
-    QString context;
-    QString source;
-    QString translation;
-    bool finished = false;
-};
-
-QList<Message> messagesOf(const QString &tsFile)
-{
-    QFile file(tsFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QList<Message> messages;
-    QString context;
-    QXmlStreamReader xml(&file);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (xml.name() == u"name") {
-            context = xml.readElementText();
-        } else if (xml.name() == u"message") {
-            messages += Message { context, {}, {}, false };
-        } else if (xml.name() == u"source" && !messages.isEmpty()) {
-            messages.back().source = xml.readElementText();
-        } else if (xml.name() == u"translation" && !messages.isEmpty()) {
-            const QString type = xml.attributes().value(QLatin1StringView("type")).toString();
-            messages.back().translation = xml.readElementText();
-            messages.back().finished = type.isEmpty() && !messages.back().translation.isEmpty();
-        }
-    }
-    return messages;
-}
-
-// "%1", "%2"...: what the program fills in, which a translation must keep, each of them.
-QStringList placeholders(const QString &text)
-{
-    static const QRegularExpression placeholder(QStringLiteral("%[1-9]"));
-    QStringList found;
-    for (const QRegularExpressionMatch &match : placeholder.globalMatch(text))
-        found << match.captured();
-    found.sort();
-    found.removeDuplicates();
-    return found;
-}
-
-} // namespace
 
 // translations/pinelume_fr.ts against the sources, as lupdate reads them: every text marked for
 // translation has its French, and the file holds nothing else. A text added without its French
@@ -93,10 +44,10 @@ void TestTranslationFile::initTestCase()
 
 void TestTranslationFile::everyTextHasItsTranslation()
 {
-    const QList<Message> messages = messagesOf(m_updated);
+    const QList<TsMessage> messages = messagesOf(m_updated);
     QVERIFY(!messages.isEmpty());
     QStringList untranslated;
-    for (const Message &message : messages) {
+    for (const TsMessage &message : messages) {
         if (!message.finished)
             untranslated << message.context + ": \"" + message.source + "\"";
     }
@@ -109,7 +60,7 @@ void TestTranslationFile::everyTextHasItsTranslation()
 void TestTranslationFile::translationsKeepEveryPlaceholder()
 {
     QStringList broken;
-    for (const Message &message : messagesOf(m_updated)) {
+    for (const TsMessage &message : messagesOf(m_updated)) {
         if (message.finished && placeholders(message.source) != placeholders(message.translation))
             broken << message.context + ": \"" + message.translation + "\"";
     }

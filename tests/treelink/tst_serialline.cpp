@@ -1,3 +1,4 @@
+#include "model/cancelled.h"
 #include "tests/treelink/babblingport.h"
 #include "tests/treelink/fakebootloader.h"
 #include "treelink/serialline.h"
@@ -182,15 +183,15 @@ void TestSerialLine::cancelEndsEveryWait()
         });
         QElapsedTimer clock;
         clock.start();
-        std::optional<TreeLinkError::Reason> thrown;
+        bool cancelled = false;
         try {
             wait(line);
-        } catch (const TreeLinkError &error) {
-            thrown = error.reason();
+        } catch (const Cancelled &) {
+            cancelled = true;
         }
         const qint64 tookMs = clock.elapsed();
         canceller.join();
-        QCOMPARE(thrown, std::optional(TreeLinkError::Cancelled));
+        QVERIFY(cancelled);
         QVERIFY2(tookMs < 1000, qPrintable(QString::number(tookMs)));
     });
 }

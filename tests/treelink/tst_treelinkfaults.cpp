@@ -92,31 +92,17 @@ void TestTreeLinkFaults::faults_data()
     QTest::addColumn<TreeLinkError::Reason>("kind");
     QTest::addColumn<QString>("message");
 
+    // The show goes through the bootloader: the fault strikes a page of it (frame type 0).
     QTest::newRow("a flipped byte in the show")
-            << FaultCase { ThroughFaultyLine,
-                           FaultyLine::FlipByte,
-                           TREE_SHOW_CHUNK,
-                           1,
-                           40,
-                           false,
-                           false }
-            << TreeLinkError::Refused
-            << "The board on PORT refused the show: a frame arrived damaged (CRC); it keeps its "
-               "old show";
+            << FaultCase { ThroughFaultyLine, FaultyLine::FlipByte, 0, 1, 40, false, false }
+            << TreeLinkError::VerificationFailed
+            << "Verification failed on PORT: the show read back differs at flash address 0x";
     QTest::newRow("a dropped byte in the show")
-            << FaultCase { ThroughFaultyLine,
-                           FaultyLine::DropByte,
-                           TREE_SHOW_CHUNK,
-                           0,
-                           100,
-                           false,
-                           false }
-            << TreeLinkError::Refused
-            << "The board on PORT refused the show: a frame stopped before its end; it keeps "
-               "its old show";
-    QTest::newRow("the line closed in the middle of the show") << FaultCase {
-        ThroughFaultyLine, FaultyLine::HangUp, TREE_SHOW_CHUNK, 1, 120, false, false
-    } << TreeLinkError::BoardGone << "The board on PORT went away in the middle (unplugged?)";
+            << FaultCase { ThroughFaultyLine, FaultyLine::DropByte, 0, 0, 100, false, false }
+            << TreeLinkError::NoAnswer << "The bootloader on PORT stopped answering (command 0x64)";
+    QTest::newRow("the line closed in the middle of the show")
+            << FaultCase { ThroughFaultyLine, FaultyLine::HangUp, 0, 1, 120, false, false }
+            << TreeLinkError::BoardGone << "The board on PORT went away in the middle (unplugged?)";
     QTest::newRow("a flipped byte in the player")
             << FaultCase { ThroughFaultyLine, FaultyLine::FlipByte, 0, 12, 77, false, true }
             << TreeLinkError::VerificationFailed
@@ -181,13 +167,13 @@ void TestTreeLinkFaults::faults()
     writeDirectly(next);
 }
 
-// 90 figures with the largest numbers take more than the tree holds: refused by the codec with
-// both sizes, before the port is even opened.
+// One figure of the largest numbers more than the tree holds: refused by the codec with both
+// sizes, before anything is sent.
 void TestTreeLinkFaults::refusesAListTooLargeBeforeSendingAnything()
 {
     const std::size_t received = m_board->received().size();
     const std::vector<FigureState> huge(
-            90, figureOf(0x7FFFFFFF, { 0, 1, 2, 3, 4, 5, 6, 7 }, 0x7FFFFFFF));
+            showFiguresMax() + 1, figureOf(0x7FFFFFFF, { 0, 1, 2, 3, 4, 5, 6, 7 }, 0x7FFFFFFF));
     TreeSession session(QString::fromStdString(m_board->portName()));
     session.start(m_player, [](int, int, const QString &) {});
     const std::size_t afterStart = m_board->received().size();
@@ -197,8 +183,8 @@ void TestTreeLinkFaults::refusesAListTooLargeBeforeSendingAnything()
     } catch (const TreeLinkError &error) {
         QCOMPARE(error.reason(), TreeLinkError::ShowTooLarge);
         QCOMPARE(QString::fromStdString(error.what()),
-                 QStringLiteral("The 90 figures that play take 1091 bytes on the tree, which "
-                                "holds 1016 (at least 83 figures of any numbers)."));
+                 QStringLiteral("The 1022 figures that play take 12275 bytes on the tree, which "
+                                "holds 12272 (at least 1021 figures of any numbers)."));
     }
     QTest::qWait(50);
     QCOMPARE(m_board->received().size(), afterStart);

@@ -1,5 +1,6 @@
 #include "board/protocol.h"
 #include "firmware/frame.h"
+#include "firmware/showslot.h"
 #include "simboard.h"
 #include "tests/support/namedfigures.h"
 #include "tests/treelink/boardschedule.h"
@@ -31,6 +32,16 @@ std::vector<std::uint8_t> bytesOf(const HexImage &image)
     return bytes;
 }
 
+// Whether `flash` holds the player: its code below the show slots, and its stamp.
+bool holdsPlayer(const std::vector<std::uint8_t> &flash, const HexImage &player)
+{
+    const std::vector<std::uint8_t> bytes = bytesOf(player);
+    const auto stamp = std::ptrdiff_t(TREE_STAMP_ADDRESS);
+    return flash.size() >= bytes.size()
+           && std::equal(bytes.begin(), bytes.begin() + TREE_SLOT_A, flash.begin())
+           && std::equal(bytes.begin() + stamp, bytes.end(), flash.begin() + stamp);
+}
+
 } // namespace
 
 // The real session code writes the player and a show to the simulated board (optiboot in
@@ -45,6 +56,7 @@ private slots:
     void leavesTheSamePlayerAlone();
     void avrdudeReadsBackTheSameFlash();
     void playsTheStoredShowAfterAPowerCycle();
+    void keepsTheShowOfAnOlderPlayer();
 
 private:
     std::unique_ptr<SimBoard> m_board;
@@ -88,9 +100,15 @@ void TestTreeSession::writesThePlayerAndTheShow()
     QCOMPARE(session.hello().figureCount, 3);
     QCOMPARE(session.hello().wiring, Wiring);
 
+    // The player, and the show in the first slot, its header first.
     const std::vector<std::uint8_t> flash = m_board->flash();
-    const std::vector<std::uint8_t> player = bytesOf(m_player);
-    QVERIFY(std::equal(player.begin(), player.end(), flash.begin()));
+    QVERIFY(holdsPlayer(flash, m_player));
+    const std::vector<std::uint8_t> slot = showSlotBytes(image, 1);
+    QCOMPARE(std::vector<std::uint8_t>(flash.begin() + TREE_SLOT_A,
+                                       flash.begin() + TREE_SLOT_A + std::ptrdiff_t(slot.size())),
+             slot);
+    QCOMPARE(session.hello().source, TREE_FROM_SLOT_A);
+    QCOMPARE(session.hello().generation, 1u);
 }
 
 // Connecting again reads the player's stamp and writes nothing; the show stays.
@@ -122,10 +140,12 @@ void TestTreeSession::avrdudeReadsBackTheSameFlash()
     QFile file(readBack);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray flash = file.readAll();
-    const std::vector<std::uint8_t> player = bytesOf(m_player);
-    QVERIFY(flash.size() >= qsizetype(player.size()));
-    QCOMPARE(flash.left(qsizetype(player.size())),
-             QByteArray(reinterpret_cast<const char *>(player.data()), qsizetype(player.size())));
+    QVERIFY(holdsPlayer({ flash.begin(), flash.end() }, m_player));
+    // The show's slot too: every byte as the board holds it.
+    const std::vector<std::uint8_t> board = m_board->flash();
+    QVERIFY(flash.size() > TREE_SLOT_B);
+    QCOMPARE(std::vector<std::uint8_t>(flash.begin(), flash.end()),
+             std::vector<std::uint8_t>(board.begin(), board.begin() + flash.size()));
 }
 
 // From power-up, 61 s of the board's own time against the window's schedule of the list.
@@ -149,6 +169,63 @@ void TestTreeSession::playsTheStoredShowAfterAPowerCycle()
     QVERIFY2(std::llabs(check.maxDeviationCycles) <= 20 * 16,
              qPrintable(QString::number(check.maxDeviationCycles)));
     QVERIFY2(check.driftCycles == 0, qPrintable(QString::number(check.driftCycles)));
+}
+
+// A board whose player is player 1 (its stamp says so), with the show player 1 kept in
+// EEPROM: the new player is written, and plays that show until a show goes into flash.
+void TestTreeSession::keepsTheShowOfAnOlderPlayer()
+{
+    SimBoard board;
+    board.setPaced(true);
+    std::vector<std::uint8_t> older = bytesOf(m_player);
+    older[TREE_STAMP_ADDRESS + 4] = 1; // protocol 1
+    older[TREE_STAMP_ADDRESS + 6] = 1; // player 1
+    board.loadFlash(older);
+    const std::vector<FigureState> oldShow { figureOf(
+            2, { 6, 1, NoLed, NoLed, NoLed, NoLed, NoLed, NoLed }, 9) };
+    const TreeWiring oldWiring { { 10, 11, 12, 13, 14, 15, 16, 17 }, false };
+    const std::vector<std::uint8_t> image = encodeShow(oldShow, oldWiring);
+    const std::uint16_t crc = treeCrc16(image);
+    std::vector<std::uint8_t> eeprom { std::uint8_t(TREE_EEPROM_MAGIC & 0xFF),
+                                       std::uint8_t(TREE_EEPROM_MAGIC >> 8),
+                                       TREE_EEPROM_LAYOUT,
+                                       0,
+                                       std::uint8_t(image.size()),
+                                       std::uint8_t(image.size() >> 8),
+                                       std::uint8_t(crc),
+                                       std::uint8_t(crc >> 8) };
+    // Byte by byte: GCC 12 warns falsely about a vector insert here.
+    for (const std::uint8_t byte : image)
+        eeprom.push_back(byte);
+    board.loadEeprom(eeprom);
+    board.powerCycle();
+
+    auto session = std::make_unique<TreeSession>(QString::fromStdString(board.portName()));
+    session->start(m_player, [](int, int, const QString &) {});
+    QVERIFY(session->wroteThePlayer());
+    QVERIFY(session->hello().showStored);
+    QCOMPARE(session->hello().source, TREE_FROM_EEPROM);
+    QCOMPARE(session->hello().showCrc, crc);
+    QCOMPARE(session->hello().wiring, oldWiring);
+    session.reset();
+
+    board.setPaced(false);
+    const std::uint64_t start = board.powerCycle();
+    QVERIFY(board.waitForCycle(start + 1000 * AvrSimulator::CyclesPerMs, 60000));
+    const std::vector<LedSwitch> switches = scheduleFigureList(oldShow, 900);
+    std::vector<PinEdge> edges = withoutLighting(edgesAfter(board.edges(), start), oldWiring);
+    QVERIFY(edges.size() >= switches.size());
+    edges.resize(switches.size());
+    const EdgeCheck check = checkEdges(edges, switches, oldWiring);
+    QVERIFY2(check.failure.empty(), check.failure.c_str());
+
+    board.setPaced(true);
+    session = std::make_unique<TreeSession>(QString::fromStdString(board.portName()));
+    session->start(m_player, [](int, int, const QString &) {});
+    QVERIFY(!session->wroteThePlayer());
+    session->storeShow(Show, Wiring, [](int, int, const QString &) {});
+    QCOMPARE(session->hello().source, TREE_FROM_SLOT_A);
+    QCOMPARE(session->hello().showCrc, treeCrc16(encodeShow(Show, Wiring)));
 }
 
 QTEST_GUILESS_MAIN(TestTreeSession)

@@ -97,11 +97,11 @@ void TestWriteTree::failures_data()
     QTest::newRow("a pin twice") << QStringList { "--write-tree", "BOARD", "--pins",
                                                   "2,3,4,5,6,7,8,2", "Red.txt" }
                                  << "pinelume: LEDs 0 and 7 are both wired to pin 2.\n"
-                                 << 1;
+                                 << 2;
     QTest::newRow("a list too large")
             << QStringList { "--write-tree", "BOARD", "Huge.txt" }
-            << "pinelume: The 90 figures that play take 1091 bytes on the tree, which holds 1016 "
-               "(at least 83 figures of any numbers).\n"
+            << "pinelume: The 1022 figures that play take 12275 bytes on the tree, which holds "
+               "12272 (at least 1021 figures of any numbers).\n"
             << 1;
 }
 
@@ -113,7 +113,7 @@ void TestWriteTree::failures()
     QFETCH(int, exitCode);
     writeFile("Red.txt", "SomeOne (3,5,7,8,8,8,8,8,8,200);     //Red\r\n");
     QByteArray huge;
-    for (int i = 0; i < 90; ++i)
+    for (int i = 0; i < 1022; ++i)
         huge += "SomeOne (2147483647,0,1,2,3,4,5,6,7,2147483647);\r\n";
     writeFile("Huge.txt", huge);
     const QString board = QString::fromStdString(m_board->portName());

@@ -1,0 +1,172 @@
+"""What a screen reader sees of the real program.
+
+Run inside an X server and a D-Bus session bus of their own (see CMakeLists.txt), with the
+program, xdotool and the accessibility bus launcher as arguments. Starts the accessibility bus
+(AT-SPI), then Pinelume with its accessibility on, and reads the window's tree of accessible
+objects as a screen reader does, through pyatspi:
+
+- every object the user can see has a name;
+- the eleven fields have eleven different names, those that say what each one holds;
+- each LED toggle tells its LED's state, and the state follows the LED: not shown yet, dark
+  after its key (Alt and the LED's digit), lit after the screen reader presses it, dark again
+  when undone; the picture's description tells the same.
+
+Prints what it found, and every fault; exits 1 on any fault.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+FIELD_NAMES = {"Frame count (NB_Trame)", "Delay in ms (MilliSec)", "Figure name"} | {
+    f"Blink order, step {step}" for step in range(1, 9)
+}
+LED_COUNT = 8
+
+faults = []
+
+
+def fault(text):
+    faults.append(text)
+    print("FAIL:", text)
+
+
+def wait_for(what, timeout=10.0):
+    """Polls what() until it returns something true; returns that, or what it last returned."""
+    end = time.monotonic() + timeout
+    while True:
+        found = what()
+        if found or time.monotonic() > end:
+            return found
+        time.sleep(0.02)
+
+
+def bus_name_has_owner(name):
+    from gi.repository import Gio, GLib
+
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    reply = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                          "org.freedesktop.DBus", "NameHasOwner", GLib.Variant("(s)", (name,)),
+                          GLib.VariantType("(b)"), Gio.DBusCallFlags.NONE, 1000, None)
+    return reply.unpack()[0]
+
+
+def walk(node, path=()):
+    """Every object under node, with the roles and names that lead to it."""
+    here = path + (f"{node.getRoleName()} '{node.name}'",)
+    yield node, here
+    for index in range(node.childCount):
+        child = node.getChildAtIndex(index)
+        if child is not None:
+            yield from walk(child, here)
+
+
+def find_application(pyatspi):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        application = desktop.getChildAtIndex(index)
+        if application is None or application.name != "pinelume":
+            continue
+        # The window makes its controls before it shows.
+        for window in range(application.childCount):
+            frame = application.getChildAtIndex(window)
+            if frame is not None and frame.name == "Pinelume" and frame.getState().contains(
+                    pyatspi.STATE_SHOWING):
+                return application
+    return None
+
+
+def check_names(pyatspi, application):
+    shown = [(node, path) for node, path in walk(application)
+             if node.getState().contains(pyatspi.STATE_SHOWING)]
+    # Qt lists the scroll bars a memo never shows too; no screen reader presents those.
+    unnamed = [path for node, path in shown if not node.name]
+    controls = [node for node, _ in shown if node.getRoleName() in ("push button", "text")]
+    print(f"{len(shown)} objects shown, {len(controls)} of them controls; {len(unnamed)} unnamed")
+    for path in unnamed:
+        fault("no name: " + " / ".join(path))
+
+    # The fields are the editable texts of one line; two memos that label columns can be edited
+    # too, as in the original program.
+    fields = [node.name for node, _ in shown if node.getRoleName() == "text"
+              and node.getState().contains(pyatspi.STATE_EDITABLE)
+              and not node.getState().contains(pyatspi.STATE_MULTI_LINE)]
+    if len(fields) != 11 or set(fields) != FIELD_NAMES:
+        fault(f"the fields are named {sorted(fields)}, not {sorted(FIELD_NAMES)}")
+    return {node.name: node for node, _ in shown}
+
+
+def check_toggles(named, xdotool):
+    window = subprocess.run([xdotool, "search", "--name", "^Pinelume$"], capture_output=True,
+                            text=True, check=True).stdout.split()[0]
+    subprocess.run([xdotool, "windowfocus", "--sync", window], check=True)
+
+    def expect(toggle, state, after):
+        if not wait_for(lambda: toggle.description == state, 5.0):
+            fault(f"{toggle.name} says '{toggle.description}' after {after}, not '{state}'")
+
+    for led in range(LED_COUNT):
+        toggle = named.get(f"LED {led} toggle")
+        if toggle is None:
+            fault(f"no control named 'LED {led} toggle'")
+            continue
+        action = toggle.queryAction()
+        key = action.getKeyBinding(0)
+        if key != f"Alt+{led}":
+            fault(f"{toggle.name} has the key '{key}', not 'Alt+{led}'")
+        expect(toggle, "Not shown yet", "the start")
+        subprocess.run([xdotool, "key", f"alt+{led}"], check=True)
+        expect(toggle, "Dark", f"alt+{led}")
+        action.doAction(0)
+        expect(toggle, "Lit", "the screen reader pressed it")
+
+    subprocess.run([xdotool, "key", "ctrl+z"], check=True)
+    last = named.get(f"LED {LED_COUNT - 1} toggle")
+    if last is not None:
+        expect(last, "Dark", "ctrl+z")
+
+    picture = named.get("Tree picture")
+    lit = ", ".join(f"LED {led}" for led in range(LED_COUNT - 1))
+    described = f"Lit: {lit}. Dark: LED {LED_COUNT - 1}."
+    if picture is None:
+        fault("no control named 'Tree picture'")
+    elif described not in picture.description:
+        fault(f"the picture is described as '{picture.description}', without '{described}'")
+
+
+def main(program, xdotool, launcher):
+    started = time.monotonic()
+    processes = []
+    with tempfile.TemporaryDirectory() as folder:
+        try:
+            processes.append(subprocess.Popen([launcher, "--launch-immediately"]))
+            if not wait_for(lambda: bus_name_has_owner("org.a11y.Bus")):
+                fault("the accessibility bus did not start")
+                return
+            # Imported once the bus is there: pyatspi connects to it at once.
+            import pyatspi
+
+            environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+            pinelume = subprocess.Popen([os.path.abspath(program)], cwd=folder, env=environment)
+            processes.append(pinelume)
+            application = wait_for(lambda: find_application(pyatspi), 20.0)
+            if application is None:
+                fault("Pinelume's window never showed on the accessibility bus")
+                return
+            named = check_names(pyatspi, application)
+            check_toggles(named, xdotool)
+            if pinelume.poll() is not None:
+                fault(f"Pinelume ended with status {pinelume.returncode}")
+        finally:
+            for process in reversed(processes):
+                if process.poll() is None:
+                    process.terminate()
+                    process.wait(10)
+            print(f"{time.monotonic() - started:.1f} s")
+
+
+if __name__ == "__main__":
+    main(*sys.argv[1:4])
+    sys.exit(1 if faults else 0)
