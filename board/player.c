@@ -34,7 +34,7 @@ const uint8_t playerStamp[TREE_STAMP_SIZE] __attribute__((section(".stamp"), use
     (uint8_t)(TREE_PLAYER_VERSION >> 8),
 };
 
-static const uint8_t defaultWiring[TREE_WIRING_SIZE] = { 2, 3, 4, 5, 6, 7, 8, 9, 1 };
+static const uint8_t defaultWiring[TREE_WIRING_SIZE] = TREE_DEFAULT_WIRING;
 
 /* The stored show, as found at power-up. */
 static StoredShow stored;

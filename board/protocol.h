@@ -121,6 +121,11 @@
 #define TREE_WIRING_SIZE 9
 #define TREE_PIN_MIN 2
 #define TREE_PIN_MAX 19
+/* The wiring a board plays with until a show brings its own: D2..D9, lit when high. */
+#define TREE_DEFAULT_WIRING \
+    { \
+        2, 3, 4, 5, 6, 7, 8, 9, 1 \
+    }
 #define TREE_IMAGE_HEAD_SIZE (TREE_WIRING_SIZE + 2)
 #define TREE_RECORD_MIN_SIZE 4
 #define TREE_RECORD_MAX_SIZE 12

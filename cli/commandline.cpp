@@ -85,6 +85,15 @@ QStringList withoutWindowSystemOptions(const QStringList &arguments)
     QT_TRANSLATE_NOOP("QCommandLineParser", "Displays help including Qt specific options."),
 };
 
+// "2,3,4,5,6,7,8,9": the pins as --pins takes them.
+QString pinList(const TreeWiring &wiring)
+{
+    QStringList pins;
+    for (const int pin : wiring.pins)
+        pins << QString::number(pin);
+    return pins.join(QLatin1Char(','));
+}
+
 } // namespace
 
 CommandLine::CommandLine()
@@ -113,8 +122,11 @@ CommandLine::CommandLine()
                      "confirmed it; no window opens."),
                   QStringLiteral("PORT"))
     , m_pins(QStringLiteral("pins"),
-             tr("With --write-tree: the Arduino pins (2..19) of LEDs 0..7, "
-                "comma-separated; 2,3,4,5,6,7,8,9 unless given."),
+             tr("With --write-tree: the Arduino pins (%1..%2) of LEDs 0..7, "
+                "comma-separated; %3 unless given.")
+                     .arg(lowestTreePin())
+                     .arg(highestTreePin())
+                     .arg(pinList(defaultTreeWiring())),
              QStringLiteral("P0,...,P7"))
     , m_litLow(QStringLiteral("lit-low"),
                tr("With --write-tree: an LED is lit when its pin is low, not high."))
@@ -271,13 +283,19 @@ QString CommandLine::readWiring(TreeWiring &wiring) const
         return {};
     const QStringList numbers = pins.split(QLatin1Char(','));
     if (numbers.size() != qsizetype(wiring.pins.size()))
-        return tr("--pins takes the 8 pins of LEDs 0..7, not %1").arg(numbers.size());
+        return tr("--pins takes the %1 pins of LEDs 0..%2, not %3")
+                .arg(wiring.pins.size())
+                .arg(wiring.pins.size() - 1)
+                .arg(numbers.size());
     for (std::size_t led = 0; led < wiring.pins.size(); ++led) {
         const QString &number = numbers[qsizetype(led)];
         bool isNumber = false;
         wiring.pins[led] = number.trimmed().toInt(&isNumber);
         if (!isNumber)
-            return tr("--pins: '%1' is not a pin number (2..19)").arg(number);
+            return tr("--pins: '%1' is not a pin number (%2..%3)")
+                    .arg(number)
+                    .arg(lowestTreePin())
+                    .arg(highestTreePin());
     }
     try {
         checkWiring(wiring);

@@ -4,6 +4,7 @@
 #include "figurefile/figureline.h"
 #include "figurefile/figurename.h"
 #include "firmware/firmwaresize.h"
+#include "firmware/showcodec.h"
 #include "model/pinelumeerror.h"
 #include "model/playschedule.h"
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-// Everything before the figures' lines. Plain avr-libc code with its own main(), so that
+// Everything before the wiring's settings. Plain avr-libc code with its own main(), so that
 // avr-gcc builds it as C or C++ and the Arduino build takes it in place of the core's main().
 constexpr std::string_view SketchHead = R"sketch(/*
  * Light figures for the fir tree, made with Pinelume.
@@ -26,31 +27,16 @@ constexpr std::string_view SketchHead = R"sketch(/*
 /* ---- Settings: change these to match how the LEDs are wired ---------------- */
 
 /* The Arduino pin of each LED: 0..13 are D0..D13, 14..19 are A0..A5. */
-#define LED0_PIN 2
-#define LED1_PIN 3
-#define LED2_PIN 4
-#define LED3_PIN 5
-#define LED4_PIN 6
-#define LED5_PIN 7
-#define LED6_PIN 8
-#define LED7_PIN 9
+)sketch";
 
-/* 1: an LED is lit when its pin is high (pin, resistor, LED, ground).
-   0: an LED is lit when its pin is low (+5 V, resistor, LED, pin). */
-#define LED_LIT_WHEN_HIGH 1
-
+// From the end of the wiring's settings to the figures' lines.
+constexpr std::string_view SketchBody = R"sketch(
 /* ---- Nothing below needs changing ------------------------------------------ */
 
 #include <avr/interrupt.h>
 #include <avr/io.h>
 #include <avr/sleep.h>
 #include <stdint.h>
-
-/* For tests only: the millisecond count the clock starts from, so that a simulator
-   can check waits across the wrap of the count after 49.7 days. */
-#ifndef TEST_CLOCK_START_MS
-#define TEST_CLOCK_START_MS 0
-#endif
 
 #if !defined(__AVR_ATmega328P__) && !defined(__AVR_ATmega328__)
 #error "This program is for the ATmega328P (Arduino Uno or Nano)."
@@ -82,7 +68,7 @@ static const LedPin ledPins[8] = {
 };
 
 /* Milliseconds counted by the timer since the start. */
-static volatile uint32_t clockMs = TEST_CLOCK_START_MS;
+static volatile uint32_t clockMs = 0;
 
 /* The one switch waiting for its millisecond: posted by SomeOne, made by the timer. */
 static volatile uint8_t *volatile switchPort;
@@ -92,7 +78,7 @@ static volatile uint32_t switchDueMs;
 static volatile uint8_t switchPending;
 
 /* When the next switch is due. Each wait adds its delay to it, so nothing drifts. */
-static uint32_t nextDueMs = (uint32_t)TEST_CLOCK_START_MS + 1;
+static uint32_t nextDueMs = 1;
 
 /* Whether the figures waited at all during this pass through them. */
 static uint8_t waited;
@@ -238,11 +224,27 @@ std::string figureLabel(std::size_t index, std::string_view name)
     return label + " (\"" + std::string(name) + "\")";
 }
 
+// The wiring's settings, for the user to change to theirs.
+std::string wiringSettings(const TreeWiring &wiring)
+{
+    std::string settings;
+    for (std::size_t led = 0; led < wiring.pins.size(); ++led)
+        settings += "#define LED" + std::to_string(led) + "_PIN " + std::to_string(wiring.pins[led])
+                    + '\n';
+    settings += "\n/* 1: an LED is lit when its pin is high (pin, resistor, LED, ground).\n"
+                "   0: an LED is lit when its pin is low (+5 V, resistor, LED, pin). */\n"
+                "#define LED_LIT_WHEN_HIGH ";
+    settings += wiring.litWhenHigh ? "1\n" : "0\n";
+    return settings;
+}
+
 } // namespace
 
 std::string firmwareSketch(const std::vector<NamedFigure> &figures)
 {
     std::string sketch(SketchHead);
+    sketch += wiringSettings(defaultTreeWiring());
+    sketch += SketchBody;
     for (std::size_t i = 0; i < figures.size(); ++i) {
         const NamedFigure &figure = figures[i];
         if (const std::optional<Message> problem = figureNameProblem(figure.name)) {

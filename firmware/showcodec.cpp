@@ -2,7 +2,9 @@
 
 #include "board/protocol.h"
 #include "model/ledtable.h"
+#include "model/playschedule.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -100,9 +102,21 @@ private:
 
 } // namespace
 
+const TreeWiring &defaultTreeWiring()
+{
+    static const TreeWiring wiring = [] {
+        constexpr std::uint8_t image[TREE_WIRING_SIZE] = TREE_DEFAULT_WIRING;
+        TreeWiring made { {}, image[LedCount] == 1 };
+        std::copy(image, image + LedCount, made.pins.begin());
+        return made;
+    }();
+    return wiring;
+}
+
 bool playsOnTree(const FigureState &figure)
 {
-    return figure.FrameCount > 0 && figure.DelayMs > 0 && !ledsOf(figure).empty();
+    const PlaySchedule schedule = schedulePlayback(figure);
+    return !schedule.isEmpty() && !schedule.isInstant();
 }
 
 void checkWiring(const TreeWiring &wiring)

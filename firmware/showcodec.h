@@ -3,6 +3,7 @@
 #include "model/pinelumeerror.h"
 
 #include "model/figurestate.h"
+#include "model/ledtable.h"
 
 #include <array>
 #include <cstddef>
@@ -14,11 +15,15 @@
 // board/protocol.h. What the player does with the image is what scheduleFigureList shows for
 // the list.
 
+struct TreeWiring;
+// The wiring the player plays with until a show brings its own (board/protocol.h).
+const TreeWiring &defaultTreeWiring();
+
 // How the LEDs are wired to the board: the Arduino pin (2..19) of each LED, and whether an LED
-// lights with its pin high or low.
+// lights with its pin high or low. A wiring made without values is the player's own default.
 struct TreeWiring {
-    std::array<int, 8> pins { 2, 3, 4, 5, 6, 7, 8, 9 };
-    bool litWhenHigh = true;
+    std::array<int, LedCount> pins = defaultTreeWiring().pins;
+    bool litWhenHigh = defaultTreeWiring().litWhenHigh;
 
     friend bool operator==(const TreeWiring &, const TreeWiring &) = default;
 };

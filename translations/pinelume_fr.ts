@@ -222,10 +222,6 @@
         <translation>Enregistre toutes les figures des FIGURE_FILE, dans l&apos;ordre, comme spectacle de la carte du sapin sur le port série PORT (en y écrivant d&apos;abord le lecteur de Pinelume si besoin), puis termine dès que la carte l&apos;a confirmé ; aucune fenêtre ne s&apos;ouvre.</translation>
     </message>
     <message>
-        <source>With --write-tree: the Arduino pins (2..19) of LEDs 0..7, comma-separated; 2,3,4,5,6,7,8,9 unless given.</source>
-        <translation>Avec --write-tree : les broches Arduino (2..19) des LED 0..7, séparées par des virgules ; 2,3,4,5,6,7,8,9 si elles ne sont pas données.</translation>
-    </message>
-    <message>
         <source>With --write-tree: an LED is lit when its pin is low, not high.</source>
         <translation>Avec --write-tree : une LED s&apos;allume quand sa broche est au niveau bas, et non haut.</translation>
     </message>
@@ -282,12 +278,16 @@
         <translation>un seul FIGURE_FILE peut être ouvert à la fois</translation>
     </message>
     <message>
-        <source>--pins takes the 8 pins of LEDs 0..7, not %1</source>
-        <translation>--pins prend les 8 broches des LED 0..7, pas %1</translation>
+        <source>With --write-tree: the Arduino pins (%1..%2) of LEDs 0..7, comma-separated; %3 unless given.</source>
+        <translation>Avec --write-tree : les broches Arduino (%1..%2) des LED 0..7, séparées par des virgules ; %3 si elles ne sont pas données.</translation>
     </message>
     <message>
-        <source>--pins: &apos;%1&apos; is not a pin number (2..19)</source>
-        <translation>--pins : « %1 » n&apos;est pas un numéro de broche (2..19)</translation>
+        <source>--pins takes the %1 pins of LEDs 0..%2, not %3</source>
+        <translation>--pins prend les %1 broches des LED 0..%2, pas %3</translation>
+    </message>
+    <message>
+        <source>--pins: &apos;%1&apos; is not a pin number (%2..%3)</source>
+        <translation>--pins : « %1 » n&apos;est pas un numéro de broche (%2..%3)</translation>
     </message>
 </context>
 <context>

@@ -49,9 +49,9 @@ std::optional<ShowInfo> readInfo(const std::vector<std::uint8_t> &block, std::si
     info.length = le16(block, at + 1);
     info.crc = le16(block, at + 3);
     info.figureCount = le16(block, at + 5);
-    for (std::size_t led = 0; led < 8; ++led)
+    for (std::size_t led = 0; led < info.wiring.pins.size(); ++led)
         info.wiring.pins[led] = block[at + 7 + led];
-    info.wiring.litWhenHigh = block[at + 15] != 0;
+    info.wiring.litWhenHigh = block[at + 7 + info.wiring.pins.size()] != 0;
     info.source = block[at + 16];
     info.generation = std::uint32_t(le16(block, at + 17))
                       | std::uint32_t(le16(block, at + 19)) << 16;

@@ -26,9 +26,9 @@ TreeWiring TreeSettings::wiring()
     const QSettings stored = settings();
     TreeWiring wiring;
     const QStringList pins = stored.value(QStringLiteral("tree/pins")).toStringList();
-    if (pins.size() == 8) {
-        for (int led = 0; led < 8; ++led)
-            wiring.pins[led] = pins[led].toInt();
+    if (pins.size() == qsizetype(wiring.pins.size())) {
+        for (std::size_t led = 0; led < wiring.pins.size(); ++led)
+            wiring.pins[led] = pins[qsizetype(led)].toInt();
     }
     wiring.litWhenHigh = stored.value(QStringLiteral("tree/litWhenHigh"), true).toBool();
     try {

@@ -1,6 +1,7 @@
 #include "treeui/treewiringdialog.h"
 
 #include "messages/translatedmessage.h"
+#include "model/ledtable.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -18,8 +19,8 @@ std::optional<TreeWiring> askTreeWiring(QWidget *parent, const TreeWiring &wirin
     QDialog dialog(parent);
     dialog.setWindowTitle(QCoreApplication::translate("TreeWiringDialog", "Tree wiring"));
     auto *layout = new QFormLayout(&dialog);
-    std::array<QSpinBox *, 8> pins {};
-    for (int led = 0; led < 8; ++led) {
+    std::array<QSpinBox *, LedCount> pins {};
+    for (int led = 0; led < LedCount; ++led) {
         pins[led] = new QSpinBox(&dialog);
         pins[led]->setObjectName(QStringLiteral("pin%1").arg(led));
         pins[led]->setRange(lowestTreePin(), highestTreePin());
@@ -45,7 +46,7 @@ std::optional<TreeWiring> askTreeWiring(QWidget *parent, const TreeWiring &wirin
 
     const auto chosen = [&] {
         TreeWiring chosen;
-        for (int led = 0; led < 8; ++led)
+        for (int led = 0; led < LedCount; ++led)
             chosen.pins[led] = pins[led]->value();
         chosen.litWhenHigh = polarity->currentIndex() == 0;
         return chosen;

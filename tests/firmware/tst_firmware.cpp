@@ -44,24 +44,38 @@ std::vector<FigureState> statesOf(const std::vector<NamedFigure> &figures)
 }
 
 // Edits the settings at the top of the sketch as a user would; false when a line is missing.
+// Replaces the whole line `from` of the sketch; false when it holds no such line.
+bool replaceLine(std::string &sketch, const std::string &from, const std::string &to)
+{
+    const std::size_t at = sketch.find("\n" + from + "\n");
+    if (at == std::string::npos)
+        return false;
+    sketch.replace(at + 1, from.size(), to);
+    return true;
+}
+
 bool rewire(std::string &sketch, const LedWiring &wiring)
 {
-    const auto replaceLine = [&sketch](const std::string &from, const std::string &to) {
-        const std::size_t at = sketch.find("\n" + from + "\n");
-        if (at == std::string::npos)
-            return false;
-        sketch.replace(at + 1, from.size(), to);
-        return true;
-    };
     const LedWiring defaults;
     for (int led = 0; led < 8; ++led) {
         const std::string setting = "#define LED" + std::to_string(led) + "_PIN ";
-        if (!replaceLine(setting + std::to_string(defaults.arduinoPins[std::size_t(led)]),
+        if (!replaceLine(sketch, setting + std::to_string(defaults.arduinoPins[std::size_t(led)]),
                          setting + std::to_string(wiring.arduinoPins[std::size_t(led)])))
             return false;
     }
     const std::string litWhenHigh = "#define LED_LIT_WHEN_HIGH ";
-    return replaceLine(litWhenHigh + "1", litWhenHigh + (wiring.litWhenHigh ? "1" : "0"));
+    return replaceLine(sketch, litWhenHigh + "1", litWhenHigh + (wiring.litWhenHigh ? "1" : "0"));
+}
+
+// Starts the sketch's millisecond count at `startMs`, so that the simulator reaches the wrap of
+// the count after 49.7 days: the user's program has no hook for this.
+bool startClockAt(std::string &sketch, quint32 startMs)
+{
+    const std::string start = std::to_string(startMs) + "UL";
+    return replaceLine(sketch, "static volatile uint32_t clockMs = 0;",
+                       "static volatile uint32_t clockMs = " + start + ";")
+           && replaceLine(sketch, "static uint32_t nextDueMs = 1;",
+                          "static uint32_t nextDueMs = " + start + " + 1;");
 }
 
 // Slots mostly hold LEDs, sometimes numbers outside 0..7; frame counts and delays include the
@@ -213,8 +227,8 @@ void TestFirmware::switchesEveryLedOnTime()
 
     std::string sketch = firmwareSketch(figures);
     QVERIFY(rewire(sketch, wiring));
-    const FirmwareImage image = buildFirmware(
-            sketch, SketchLanguage::C, { "TEST_CLOCK_START_MS=" + std::to_string(startMs) + "UL" });
+    QVERIFY(startClockAt(sketch, startMs));
+    const FirmwareImage image = buildFirmware(sketch, SketchLanguage::C);
     QVERIFY2(image.errors.empty(), image.errors.c_str());
 
     const FirmwareTiming timing = checkFirmware(image.flash, statesOf(figures), wiring, WindowMs);
