@@ -44,3 +44,11 @@ bool holdsControlCharacter(std::string_view name)
     }
     return false;
 }
+
+std::string figureLabel(std::size_t index, std::string_view name)
+{
+    std::string label = std::to_string(index + 1);
+    if (holdsControlCharacter(name))
+        return label;
+    return label + " (\"" + std::string(name) + "\")";
+}

@@ -2,7 +2,9 @@
 
 #include "model/message.h"
 
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // Whether a figure name can stand in a file name and in the figure line's "//" comment.
@@ -21,3 +23,7 @@ inline bool isValidFigureName(std::string_view name)
 
 // Whether the name holds a control character, so it must not be printed in a message as it is.
 bool holdsControlCharacter(std::string_view name);
+
+// A figure of a list in messages: its position from 1, and its name where it can be printed:
+// 2 ("Star").
+std::string figureLabel(std::size_t index, std::string_view name);

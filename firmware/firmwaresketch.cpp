@@ -216,14 +216,6 @@ bool playsNothing(const FigureState &figure)
 }
 
 // "3", or "3 ("Star")" when the name can be shown as it is.
-std::string figureLabel(std::size_t index, std::string_view name)
-{
-    std::string label = std::to_string(index + 1);
-    if (holdsControlCharacter(name))
-        return label;
-    return label + " (\"" + std::string(name) + "\")";
-}
-
 // The wiring's settings, for the user to change to theirs.
 std::string wiringSettings(const TreeWiring &wiring)
 {

@@ -54,6 +54,9 @@ enum class MessageId {
     OnlyOneFile,
     OnlyLocalFiles,
 
+    // Shows (show/)
+    FigureNotALine,
+
     // Picking the figure to export (figurefile/)
     PickOneOfSeveral,
     PositionOutOfRangeNamed,
@@ -226,6 +229,9 @@ inline constexpr MessageText MessageTexts[] = {
       PINELUME_TR_NOOP("Message", "Only one file can be opened at a time, not %1") },
     { MessageId::OnlyLocalFiles,
       PINELUME_TR_NOOP("Message", "Only files on this computer can be opened, not %1") },
+
+    { MessageId::FigureNotALine,
+      PINELUME_TR_NOOP("Message", "figure %1 cannot be written as a figure line: %2") },
 
     { MessageId::PickOneOfSeveral,
       PINELUME_TR_NOOP("Message", "%1 holds %2 (%3); pick one with --figure NAME or --figure N") },
