@@ -17,6 +17,7 @@
 #include "model/playschedule.h"
 #include "playback/playbackcontrols.h"
 #include "playback/playbackinputguard.h"
+#include "showui/showwindow.h"
 #include "treeui/treeconnection.h"
 #include "undo/figureundo.h"
 #include "undo/undokeys.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTextEdit>
 
 namespace {
@@ -78,8 +80,11 @@ TForm1::TForm1(QWidget *parent)
     m_figureActions = new FigureActions(*m_document, *m_menu, this);
     m_figureActions->takeDropsOn(client);
     createUndoActions();
-    new PlaybackControls(*m_player, *m_inputGuard, *m_controls.PaintBox1, *m_menu, this);
+    m_playback
+            = new PlaybackControls(*m_player, *m_inputGuard, *m_controls.PaintBox1, *m_menu, this);
     m_tree = new TreeConnection(*m_document, *m_menu, this);
+    m_menu->addAction(tr("Show\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                      [this] { showWindow(); });
     m_controls.PaintBox1->setTreeLabel(m_tree->label());
     connect(m_tree, &TreeConnection::labelChanged, m_controls.PaintBox1, &LampLayer::setTreeLabel);
     showPlayDuration();
@@ -174,6 +179,28 @@ void TForm1::openFigureFile(const QString &path)
     m_figureActions->openFigureFile(path);
 }
 
+ShowWindow *TForm1::showWindow()
+{
+    if (!m_show) {
+        m_show = new ShowWindow(
+                { *m_document, *m_undo, *m_player, m_playback->loopAction(), m_tree }, this);
+        m_show->setWindowFlag(Qt::Window);
+        // Beside the designer, where the screen has room.
+        m_show->move(frameGeometry().topRight() + QPoint(8, 0));
+    }
+    m_show->show();
+    m_show->raise();
+    m_show->activateWindow();
+    return m_show;
+}
+
+void TForm1::openShowFile(const QString &path)
+{
+    ShowWindow *show = showWindow();
+    show->openShow(path);
+    show->list()->setFocus();
+}
+
 void TForm1::showPlayDuration()
 {
     m_controls.Test->setToolTip(QString::fromStdString(
@@ -198,6 +225,11 @@ bool TForm1::viewportEvent(QEvent *event)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
+    // The show's unsaved changes go with the program: the user says first.
+    if (m_show && !m_show->confirmDiscard()) {
+        event->ignore();
+        return;
+    }
     stopPlayback();
     QScrollArea::closeEvent(event);
 }

@@ -25,7 +25,9 @@ class FigurePlayer;
 class FigureUndo;
 class LedToggleButtons;
 class PictureMenu;
+class PlaybackControls;
 class PlaybackInputGuard;
+class ShowWindow;
 class TreeConnection;
 
 class TForm1 : public QScrollArea
@@ -38,6 +40,11 @@ public:
 
     // Loads the figure from the file at `path`, asking which one when it holds several.
     void openFigureFile(const QString &path);
+    // Opens the file as the show, in the show window, shown beside this one with its list
+    // focused.
+    void openShowFile(const QString &path);
+    // The show window, made and shown.
+    ShowWindow *showWindow();
 
 protected:
     bool viewportEvent(QEvent *event) override;
@@ -65,4 +72,6 @@ private:
     FigureUndo *m_undo;
     FigureActions *m_figureActions;
     TreeConnection *m_tree; // the board, played live with Test
+    PlaybackControls *m_playback;
+    ShowWindow *m_show = nullptr; // made when first asked for
 };

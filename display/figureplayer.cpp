@@ -32,9 +32,33 @@ FigurePlayer::~FigurePlayer() = default;
 
 void FigurePlayer::play(PlaySchedule schedule)
 {
+    start(std::move(schedule), std::nullopt);
+}
+
+void FigurePlayer::playOn(PlaySchedule schedule)
+{
+    start(std::move(schedule), m_endedAt);
+}
+
+void FigurePlayer::playFrom(PlaySchedule schedule, std::int64_t fromMs)
+{
+    start(std::move(schedule), std::nullopt, fromMs);
+}
+
+void FigurePlayer::start(PlaySchedule schedule, std::optional<Clock::time_point> startsAt,
+                         std::int64_t fromMs)
+{
+    m_endedAt.reset();
     ++m_run;
     m_timer.stop();
     m_schedule = std::move(schedule);
+    {
+        const std::uint64_t run = m_run;
+        const QPointer<FigurePlayer> alive(this);
+        emit started();
+        if (!alive || m_run != run)
+            return;
+    }
     m_drawn = 0;
     m_playing = true;
     m_paused = false;
@@ -44,16 +68,35 @@ void FigurePlayer::play(PlaySchedule schedule)
                                                     : std::nullopt;
     // With no wait between steps nothing but the final state could be seen, and a huge frame
     // count would keep us drawing for hours: one frame already ends where every frame does.
-    const std::int64_t dueNow = m_schedule.isInstant()
-                                        ? m_schedule.drawnStepCount()
-                                        : std::min<std::int64_t>(m_schedule.drawnStepCount(), 1);
-    fixClock(0); // for a pause from inside the first draw
-    if (!drawSteps(dueNow))
-        return;
+    if (m_schedule.isInstant())
+        fromMs = 0;
+    fromMs = std::clamp<std::int64_t>(fromMs, 0, m_schedule.durationMs());
+    if (fromMs > 0) {
+        // Every step due by then at once, as the lamps stand after them.
+        m_drawn = std::min(m_schedule.drawnStepCount(), fromMs / m_schedule.stepMs() + 1);
+        fixClock(Nanos(fromMs) * NanosPerMs);
+        const LampStates lamps = m_schedule.lampsAfter(m_drawn);
+        for (int led = 0; led < LedCount; ++led) {
+            if (used.test(std::size_t(led)) && !showLamp(led, lamps[led]))
+                return;
+        }
+    } else {
+        const std::int64_t dueNow
+                = m_schedule.isInstant() ? m_schedule.drawnStepCount()
+                                         : std::min<std::int64_t>(m_schedule.drawnStepCount(), 1);
+        fixClock(0); // for a pause from inside the first draw
+        if (!drawSteps(dueNow))
+            return;
+    }
     // A drawn lamp is on the screen, so the clock starts as step 0 shows: the first wait lasts
-    // as long as every other, however long the first drawing took.
-    if (!m_paused)
-        fixClock(0);
+    // as long as every other, however long the first drawing took. A figure played on from the
+    // one before starts when that one ended instead, so a list never drifts.
+    if (!m_paused && startsAt) {
+        m_fixedAt = *startsAt;
+        m_fixedFigureNanos = 0;
+    } else if (!m_paused) {
+        fixClock(Nanos(fromMs) * NanosPerMs);
+    }
     armFor(nextDueMs());
     announce();
 }
@@ -63,6 +106,7 @@ void FigurePlayer::stop()
     if (!m_playing)
         return;
     ++m_run;
+    m_endedAt.reset();
     m_timer.stop();
     m_playing = false;
     m_paused = false;
@@ -178,6 +222,7 @@ void FigurePlayer::playNextStep()
         return;
     if (atRoundEnd() && !loops()) {
         m_playing = false;
+        m_endedAt = m_fixedAt + std::chrono::nanoseconds(std::int64_t(realNanosTo(nextDueMs())));
         emit finished();
         return;
     }

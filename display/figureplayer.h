@@ -43,10 +43,20 @@ public:
     // delete the player, even from inside play(). Playing while a figure still plays drops the
     // rest of that one, without finished(), and starts over with this schedule.
     void play(PlaySchedule schedule);
+    // As play(), but from the moment the last figure ended by itself, for a list of figures
+    // played one after another from finished(): each starts on the very moment the one before
+    // ended, at any speed, however late finished() came. After stop(), or with nothing played
+    // before, from now.
+    void playOn(PlaySchedule schedule);
+    // As play(), but from `fromMs` into the figure: the lamps drawn as they stand then, the
+    // later steps due at their own moments. For a figure with no wait, as play().
+    void playFrom(PlaySchedule schedule, std::int64_t fromMs);
     // Draws nothing more; the lamps stay as they are. Emits finished() if a figure was playing.
     void stop();
     // True from play() until finished(), paused or not.
     bool isPlaying() const;
+    // Whether the last figure ended by itself, not by stop() or another play().
+    bool endedByItself() const { return m_endedAt.has_value(); }
 
     // Plays the figure again and again until stop(), each round straight after the last.
     // An instant schedule or one that plays nothing does not loop: it ends as it would
@@ -76,6 +86,8 @@ public:
     std::int64_t stepInRound() const;
 
 signals:
+    // A figure starts, before its first drawing.
+    void started();
     // Once per playback: when the wait after the last step has passed, or on stop().
     void finished();
     // While playing, what a label of the playback shows may have changed: a step drawn or taken
@@ -87,6 +99,8 @@ private:
     // Nanoseconds of the figure or of the clock: a figure's 2^63 ms at a speed of 1/8 fit.
     using Nanos = __int128;
 
+    void start(PlaySchedule schedule, std::optional<Clock::time_point> startsAt,
+               std::int64_t fromMs = 0);
     void playNextStep();
     // Draws the next `count` steps; false when a draw stopped, replayed or deleted us.
     bool drawSteps(std::int64_t count);
@@ -130,6 +144,8 @@ private:
     // The preview's clock: at m_fixedAt the figure stood m_fixedFigureNanos from its start.
     Clock::time_point m_fixedAt;
     Nanos m_fixedFigureNanos = 0;
+    // When the last figure ended by itself, on the real clock; reset by play() and stop().
+    std::optional<Clock::time_point> m_endedAt;
     // Bumped by play() and stop(), so a loop interrupted by either from inside a draw quits.
     std::uint64_t m_run = 0;
 };

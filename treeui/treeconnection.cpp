@@ -88,23 +88,44 @@ void TreeConnection::askWiring()
 
 void TreeConnection::writeFigure()
 {
+    store({ m_document.figure() },
+          tr("Writing the figure to the tree on %1").arg(m_link->portName()));
+}
+
+void TreeConnection::writeShow(const std::vector<FigureState> &figures)
+{
+    store(figures, tr("Writing the show to the tree on %1").arg(m_link->portName()));
+}
+
+void TreeConnection::store(const std::vector<FigureState> &figures, const QString &title)
+{
     if (!m_link->isConnected())
         throw std::runtime_error(tr("Connect to the tree first (Ctrl+T)").toStdString());
     if (m_link->isBusy())
         return;
     m_attempt = Attempt::Write;
     m_step.clear();
-    showProgress(tr("Writing the figure to the tree on %1").arg(m_link->portName()));
-    m_link->storeShow({ m_document.figure() }, m_wiring);
+    showProgress(title);
+    m_link->storeShow(figures, m_wiring);
     showState();
 }
 
 void TreeConnection::playLive(const FigureState &figure)
 {
+    playLive(std::vector { figure });
+}
+
+void TreeConnection::playLive(const std::vector<FigureState> &figures)
+{
     if (!m_link->isConnected() || m_link->isBusy())
         return;
-    m_link->playLive({ figure }, m_wiring);
+    m_link->playLive(figures, m_wiring);
     m_liveSent = true;
+}
+
+bool TreeConnection::isConnected() const
+{
+    return m_link->isConnected();
 }
 
 void TreeConnection::stopLive()

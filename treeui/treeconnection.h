@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <exception>
+#include <vector>
 
 class QAction;
 class QProgressDialog;
@@ -43,9 +44,14 @@ public:
     void disconnectFromTree();
     // Stores the figure shown as the tree's show.
     void writeFigure();
+    // Stores the figures as the tree's show.
+    void writeShow(const std::vector<FigureState> &figures);
+    bool isConnected() const;
 
-    // Called as the picture starts and stops playing the figure; nothing when not connected.
+    // Called as the picture starts and stops playing the figure, or a show's list; nothing when
+    // not connected. A list of any length streams while it plays.
     void playLive(const FigureState &figure);
+    void playLive(const std::vector<FigureState> &figures);
     void stopLive();
 
     // What the tree is doing, in one to three lines.
@@ -58,6 +64,7 @@ private:
     // What was asked of the board and has not ended yet.
     enum class Attempt { None, Connect, Write };
 
+    void store(const std::vector<FigureState> &figures, const QString &title);
     void askPortAndConnect();
     void askWiring();
     void showProgress(const QString &title);
