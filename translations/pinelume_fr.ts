@@ -978,6 +978,10 @@
         <source>Something else is sending on %1: it answers neither as the bootloader of an Arduino Uno or Nano nor as the tree&apos;s player (a GPS receiver, a 3D printer, or a board running another program?)</source>
         <translation>Autre chose émet sur %1 : cela ne répond ni comme le chargeur d&apos;amorçage d&apos;un Arduino Uno ou Nano, ni comme le lecteur du sapin (un récepteur GPS, une imprimante 3D, ou une carte qui exécute un autre programme ?)</translation>
     </message>
+    <message>
+        <source>figure %1 cannot be written as a figure line: %2</source>
+        <translation>la figure %1 ne peut pas s&apos;écrire comme une ligne de figure : %2</translation>
+    </message>
 </context>
 <context>
     <name>PlayDurationWords</name>
@@ -1086,10 +1090,307 @@
     </message>
 </context>
 <context>
+    <name>ShowEdits</name>
+    <message>
+        <source>a figure without a name</source>
+        <translation>une figure sans nom</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n figures</source>
+        <translation>
+            <numerusform>%n figure</numerusform>
+            <numerusform>%n figures</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>Replace %1</source>
+        <translation>Remplacer %1</translation>
+    </message>
+    <message>
+        <source>Move %1</source>
+        <translation>Déplacer %1</translation>
+    </message>
+    <message>
+        <source>Open %1</source>
+        <translation>Ouvrir %1</translation>
+    </message>
+</context>
+<context>
+    <name>ShowModel</name>
+    <message>
+        <source>(no name)</source>
+        <translation>(sans nom)</translation>
+    </message>
+    <message>
+        <source>Plays nothing: passed over, as on the tree</source>
+        <translation>Ne joue rien : passée, comme sur le sapin</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Frames</source>
+        <translation>Trames</translation>
+    </message>
+    <message>
+        <source>Delay (ms)</source>
+        <translation>Délai (ms)</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Durée</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Début</translation>
+    </message>
+    <message>
+        <source>Step %1</source>
+        <translation>Pas %1</translation>
+    </message>
+    <message>
+        <source>for ever</source>
+        <translation>sans fin</translation>
+    </message>
+</context>
+<context>
+    <name>ShowTimeline</name>
+    <message>
+        <source>Show timeline</source>
+        <translation>Frise du spectacle</translation>
+    </message>
+    <message>
+        <source>Each figure&apos;s share of the show; click or drag to play from that moment</source>
+        <translation>La part de chaque figure dans le spectacle ; cliquer ou glisser pour jouer à partir de ce moment</translation>
+    </message>
+</context>
+<context>
+    <name>ShowWindow</name>
+    <message>
+        <source>Figures of the show</source>
+        <translation>Figures du spectacle</translation>
+    </message>
+    <message>
+        <source>&amp;Play show</source>
+        <translation>&amp;Jouer le spectacle</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Open show…</source>
+        <translation>&amp;Ouvrir un spectacle…</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Enregistrer</translation>
+    </message>
+    <message>
+        <source>Save &amp;as…</source>
+        <translation>Enregistrer &amp;sous…</translation>
+    </message>
+    <message>
+        <source>Export show &amp;firmware…</source>
+        <translation>Exporter le &amp;micrologiciel du spectacle…</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>É&amp;dition</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Co&amp;uper</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copier</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>Co&amp;ller</translation>
+    </message>
+    <message>
+        <source>&amp;Add the designer&apos;s figure</source>
+        <translation>&amp;Ajouter la figure de l&apos;éditeur</translation>
+    </message>
+    <message>
+        <source>&amp;Replace with the designer&apos;s figure</source>
+        <translation>&amp;Remplacer par la figure de l&apos;éditeur</translation>
+    </message>
+    <message>
+        <source>D&amp;uplicate</source>
+        <translation>D&amp;upliquer</translation>
+    </message>
+    <message>
+        <source>Re&amp;move</source>
+        <translation>&amp;Supprimer</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Move u&amp;p</source>
+        <translation>Monter</translation>
+    </message>
+    <message>
+        <source>Move do&amp;wn</source>
+        <translation>Descendre</translation>
+    </message>
+    <message>
+        <source>Select a&amp;ll</source>
+        <translation>&amp;Tout sélectionner</translation>
+    </message>
+    <message>
+        <source>&amp;Play</source>
+        <translation>&amp;Lecture</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Arrêter</translation>
+    </message>
+    <message>
+        <source>&amp;Tree</source>
+        <translation>&amp;Sapin</translation>
+    </message>
+    <message>
+        <source>&amp;Write show to tree</source>
+        <translation>Écrire le spectacle dans le &amp;sapin</translation>
+    </message>
+    <message>
+        <source>Open &amp;recent</source>
+        <translation>Ouvrir un spectacle &amp;récent</translation>
+    </message>
+    <message>
+        <source>No recent shows</source>
+        <translation>Aucun spectacle récent</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Dupliquer</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Couper</translation>
+    </message>
+    <message>
+        <source>The clipboard</source>
+        <translation>Le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Coller</translation>
+    </message>
+    <message>
+        <source>The dropped text</source>
+        <translation>Le texte déposé</translation>
+    </message>
+    <message>
+        <source>Drop</source>
+        <translation>Déposer</translation>
+    </message>
+    <message>
+        <source>Unsaved show</source>
+        <translation>Spectacle non enregistré</translation>
+    </message>
+    <message>
+        <source>The show %1 has changes that are not saved.</source>
+        <translation>Le spectacle %1 a des modifications non enregistrées.</translation>
+    </message>
+    <message>
+        <source>(untitled)</source>
+        <translation>(sans titre)</translation>
+    </message>
+    <message>
+        <source>Open show</source>
+        <translation>Ouvrir un spectacle</translation>
+    </message>
+    <message>
+        <source>Figure files (*.txt *.ino *.c *.cpp *.h);;All files (*)</source>
+        <translation>Fichiers de figures (*.txt *.ino *.c *.cpp *.h);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>Save show</source>
+        <translation>Enregistrer le spectacle</translation>
+    </message>
+    <message>
+        <source>Shows (*.txt);;All files (*)</source>
+        <translation>Spectacles (*.txt);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>&amp;Stop show</source>
+        <translation>&amp;Arrêter le spectacle</translation>
+    </message>
+    <message>
+        <source>Not playing</source>
+        <translation>À l&apos;arrêt</translation>
+    </message>
+    <message>
+        <source>Playing: %1 of %2</source>
+        <translation>Lecture : %1 sur %2</translation>
+    </message>
+    <message>
+        <source>show</source>
+        <translation>spectacle</translation>
+    </message>
+    <message>
+        <source>Untitled show</source>
+        <translation>Spectacle sans titre</translation>
+    </message>
+    <message>
+        <source>%1[*] — Pinelume show</source>
+        <translation>%1[*] — spectacle Pinelume</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n figure(s), %1 in all</source>
+        <translation>
+            <numerusform>%n figure, %1 en tout</numerusform>
+            <numerusform>%n figures, %1 en tout</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Tree: %1 of %2 bytes (%n figure(s) that play)</source>
+        <translation>
+            <numerusform>Sapin : %1 octets sur %2 (%n figure qui joue)</numerusform>
+            <numerusform>Sapin : %1 octets sur %2 (%n figures qui jouent)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 bytes too many for the tree</source>
+        <translation>%1 octets de trop pour le sapin</translation>
+    </message>
+    <message>
+        <source>Exported program: at least %1 of %2 bytes</source>
+        <translation>Programme exporté : au moins %1 octets sur %2</translation>
+    </message>
+    <message>
+        <source>%1 bytes too many for the board</source>
+        <translation>%1 octets de trop pour la carte</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <source>Click on the picture</source>
         <translation>Clic sur l&apos;image</translation>
+    </message>
+    <message>
+        <source>Show…</source>
+        <translation>Spectacle…</translation>
     </message>
 </context>
 <context>
@@ -1181,6 +1482,10 @@
     <message>
         <source>The last write failed: %1</source>
         <translation>La dernière écriture a échoué : %1</translation>
+    </message>
+    <message>
+        <source>Writing the show to the tree on %1</source>
+        <translation>Écriture du spectacle dans le sapin sur %1</translation>
     </message>
 </context>
 <context>

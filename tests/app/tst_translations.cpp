@@ -100,7 +100,8 @@ void TestTranslations::pictureMenuIsFrench()
                             "Exporter l'animation\u2026", "Exporter le micrologiciel\u2026",
                             "Annuler", "Rétablir", "En boucle", "Vitesse de l'aperçu",
                             "Se connecter au sapin\u2026", "Se déconnecter",
-                            "Câblage du sapin\u2026", "Écrire la figure dans le sapin" }));
+                            "Câblage du sapin\u2026", "Écrire la figure dans le sapin",
+                            "Spectacle\u2026" }));
 }
 
 void TestTranslations::originalLabelsStayAsTheyAre()
