@@ -978,6 +978,14 @@
         <source>Something else is sending on %1: it answers neither as the bootloader of an Arduino Uno or Nano nor as the tree&apos;s player (a GPS receiver, a 3D printer, or a board running another program?)</source>
         <translation>Autre chose émet sur %1 : cela ne répond ni comme le chargeur d&apos;amorçage d&apos;un Arduino Uno ou Nano, ni comme le lecteur du sapin (un récepteur GPS, une imprimante 3D, ou une carte qui exécute un autre programme ?)</translation>
     </message>
+    <message>
+        <source>none of the figures plays: each lacks a frame, an LED in its blink order, or a delay</source>
+        <translation>aucune des figures ne joue : il manque à chacune une trame, une LED dans son ordre de clignotement ou un délai</translation>
+    </message>
+    <message>
+        <source>the figures make %1 animation frames, more than the %2 an animation may have</source>
+        <translation>les figures donnent %1 images d&apos;animation, plus que les %2 qu&apos;une animation peut avoir</translation>
+    </message>
 </context>
 <context>
     <name>PlayDurationWords</name>
