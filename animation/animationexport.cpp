@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -39,34 +41,25 @@ Encoder encoderFor(const std::string &path)
                         Message::of<MessageId::FileNameMustEndIn>(animationSuffixChoice()));
 }
 
-void checkPlaysSomething(const FigureState &figure, const AnimationFrames &frames)
+// Makes the frames to write, refusing figures that play nothing or make too many frames.
+using FramesMaker = std::function<AnimationFrames()>;
+
+template<MessageId TooMany> void checkFrameCount(std::int64_t count)
 {
-    if (const std::optional<NothingPlays> why = frames.schedule().whyNothingPlays()) {
-        if (*why == NothingPlays::NoFrame) {
-            throw PinelumeError(PinelumeError::Kind::Export,
-                                Message::of<MessageId::PlaysNothingNoFrame>(figure.FrameCount));
-        }
+    if (count > MaxAnimationFrames) {
         throw PinelumeError(PinelumeError::Kind::Export,
-                            Message::of<MessageId::PlaysNothingNoLed>());
-    }
-    if (frames.count() > MaxAnimationFrames) {
-        throw PinelumeError(
-                PinelumeError::Kind::Export,
-                Message::of<MessageId::TooManyAnimationFrames>(frames.count(), MaxAnimationFrames));
+                            Message::of<TooMany>(count, MaxAnimationFrames));
     }
 }
 
-} // namespace
-
-std::vector<Message> exportAnimation(const FigureState &figure, const QImage &picture,
-                                     const std::string &path, const FrameProgress::Report &report)
+std::vector<Message> writeAnimation(const std::string &path, const FramesMaker &makeFrames,
+                                    const FrameProgress::Report &report)
 {
     EncodedAnimation animation;
     FrameProgress progress;
     try {
         const Encoder encode = encoderFor(path);
-        const AnimationFrames frames(figure, picture);
-        checkPlaysSomething(figure, frames);
+        const AnimationFrames frames = makeFrames();
         progress = FrameProgress(report, frames.count());
         animation = encode(frames, progress);
     } catch (const PinelumeError &error) {
@@ -78,4 +71,47 @@ std::vector<Message> exportAnimation(const FigureState &figure, const QImage &pi
     for (const Message &warning : animation.warnings)
         warnings.push_back(Message::of<MessageId::AboutFile>(path, warning));
     return warnings;
+}
+
+} // namespace
+
+std::vector<Message> exportAnimation(const FigureState &figure, const QImage &picture,
+                                     const std::string &path, const FrameProgress::Report &report)
+{
+    return writeAnimation(
+            path,
+            [&] {
+                if (const std::optional<NothingPlays> why
+                    = schedulePlayback(figure).whyNothingPlays()) {
+                    if (*why == NothingPlays::NoFrame) {
+                        throw PinelumeError(
+                                PinelumeError::Kind::Export,
+                                Message::of<MessageId::PlaysNothingNoFrame>(figure.FrameCount));
+                    }
+                    throw PinelumeError(PinelumeError::Kind::Export,
+                                        Message::of<MessageId::PlaysNothingNoLed>());
+                }
+                AnimationFrames frames(figure, picture);
+                checkFrameCount<MessageId::TooManyAnimationFrames>(frames.count());
+                return frames;
+            },
+            report);
+}
+
+std::vector<Message> exportShowAnimation(const std::vector<FigureState> &figures,
+                                         const QImage &picture, const std::string &path,
+                                         const FrameProgress::Report &report)
+{
+    return writeAnimation(
+            path,
+            [&] {
+                AnimationFrames frames(figures, picture);
+                if (frames.count() == 0) {
+                    throw PinelumeError(PinelumeError::Kind::Export,
+                                        Message::of<MessageId::ListPlaysNothing>());
+                }
+                checkFrameCount<MessageId::ListTooManyAnimationFrames>(frames.count());
+                return frames;
+            },
+            report);
 }

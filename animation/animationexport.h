@@ -27,3 +27,12 @@ inline constexpr std::int64_t MaxAnimationFrames = 100'000;
 std::vector<Message> exportAnimation(const FigureState &figure, const QImage &picture,
                                      const std::string &path,
                                      const FrameProgress::Report &report = {});
+
+// The same for a list of figures played once, one after another, each starting exactly when the
+// last wait of the one before ends; the animation loops forever. Figures that play nothing on the
+// tree (no frame, no LED or no delay) take no time and are passed over. Throws as
+// exportAnimation does, also for a list where no figure plays, and counts MaxAnimationFrames
+// over the whole list.
+std::vector<Message> exportShowAnimation(const std::vector<FigureState> &figures,
+                                         const QImage &picture, const std::string &path,
+                                         const FrameProgress::Report &report = {});

@@ -115,6 +115,11 @@ CommandLine::CommandLine()
                   "value of digits only is always a position, so a figure named "
                   "\"2024\" is picked by its position."),
                QStringLiteral("NAME|N"))
+    , m_all(QStringLiteral("all"),
+            tr("With --export, writes every figure of FIGURE_FILE into the one "
+               "animation, one after another in the file's order, each starting when "
+               "the one before ends; figures that play nothing on the tree are passed "
+               "over."))
     , m_writeTree(QStringLiteral("write-tree"),
                   tr("Stores every figure of the FIGURE_FILEs, in order, as the show "
                      "of the tree's board on the serial port PORT (writing Pinelume's "
@@ -130,6 +135,10 @@ CommandLine::CommandLine()
              QStringLiteral("P0,...,P7"))
     , m_litLow(QStringLiteral("lit-low"),
                tr("With --write-tree: an LED is lit when its pin is low, not high."))
+    , m_show(QStringLiteral("show"),
+             tr("Opens FILE as the show, a list of figures played one after another, "
+                "in a window; a FIGURE_FILE may be opened with it."),
+             QStringLiteral("FILE"))
 {
     m_parser.setApplicationDescription(
             tr("Designs light sequences (figures) for a fir tree fitted with eight "
@@ -138,10 +147,12 @@ CommandLine::CommandLine()
     m_parser.addVersionOption();
     m_parser.addOption(m_export);
     m_parser.addOption(m_figure);
+    m_parser.addOption(m_all);
     m_parser.addOption(m_exportFirmware);
     m_parser.addOption(m_writeTree);
     m_parser.addOption(m_pins);
     m_parser.addOption(m_litLow);
+    m_parser.addOption(m_show);
     m_parser.addPositionalArgument(
             QStringLiteral("FIGURE_FILE"),
             tr("A file holding figure lines, such as a saved NAME.txt or a whole "
@@ -177,7 +188,7 @@ QString CommandLine::mistake() const
     if (mode() == Mode::HelpOrVersion)
         return {};
     for (const QCommandLineOption *option :
-         { &m_export, &m_exportFirmware, &m_figure, &m_writeTree, &m_pins }) {
+         { &m_export, &m_exportFirmware, &m_figure, &m_writeTree, &m_pins, &m_show }) {
         if (m_parser.values(*option).size() > 1)
             return tr("--%1 can be given only once").arg(option->names().front());
     }
@@ -188,8 +199,19 @@ QString CommandLine::mistake() const
         return tr("--export and --export-firmware cannot be given together");
     if (writesTree && (exports || exportsFirmware))
         return tr("--write-tree cannot be given with --export or --export-firmware");
+    if (m_parser.isSet(m_show) && (exports || exportsFirmware || writesTree))
+        return tr("--show opens a window, and cannot be given with --export, "
+                  "--export-firmware or --write-tree");
+    if (m_parser.isSet(m_show) && showFile().isEmpty())
+        return tr("--show needs the FILE of the show to open");
     if ((m_parser.isSet(m_pins) || m_parser.isSet(m_litLow)) && !writesTree)
         return tr("--pins and --lit-low go with --write-tree");
+    if (m_parser.isSet(m_all) && !exports)
+        return tr("--all writes every figure into the animation of --export, and goes "
+                  "only with --export");
+    if (m_parser.isSet(m_all) && m_parser.isSet(m_figure))
+        return tr("--all and --figure cannot be given together: --all exports every "
+                  "figure, --figure one of them");
     if (m_parser.isSet(m_figure) && !exports)
         return tr("--figure picks the figure that --export writes, and goes only "
                   "with --export");
@@ -260,6 +282,16 @@ QString CommandLine::firmwarePath() const
 QString CommandLine::figureChoice() const
 {
     return m_parser.value(m_figure);
+}
+
+bool CommandLine::exportsAll() const
+{
+    return m_parser.isSet(m_all);
+}
+
+QString CommandLine::showFile() const
+{
+    return m_parser.value(m_show);
 }
 
 QString CommandLine::treePort() const

@@ -12,11 +12,13 @@
 // main() reads them with parse() before any application object exists, so that a mistake,
 // help and the version never need a display, and only a valid window run creates the
 // QApplication. Help, the version, --export OUT (the animation of one figure, picked with
-// --figure when the file holds several) and --export-firmware OUT.ino (the program for the
+// --figure when the file holds several, or of all of them in order with --all) and
+// --export-firmware OUT.ino (the program for the
 // tree's board that plays every figure of the files) and --write-tree PORT (those figures
 // stored on the board itself over its serial port) run without a window. Such a run reads
 // them again once its QCoreApplication holds the translations: the texts are made in the
 // constructor and by parse(), so help and mistakes are then in the user's language.
+// --show FILE opens a show in the window, so it is a window run.
 class CommandLine
 {
     Q_DECLARE_TR_FUNCTIONS(CommandLine)
@@ -56,6 +58,10 @@ public:
     // The figure --figure picks, as given (a name, or a position from 1 when all digits), or an
     // empty string.
     QString figureChoice() const;
+    // Whether --export writes every figure of the file, one after another (--all).
+    bool exportsAll() const;
+    // The show --show opens in the window, or an empty string.
+    QString showFile() const;
 
     // In a HelpOrVersion run, once a QCoreApplication exists: prints help or the version as
     // Qt's parser does and ends the program.
@@ -75,9 +81,11 @@ private:
     QCommandLineOption m_export;
     QCommandLineOption m_exportFirmware;
     QCommandLineOption m_figure;
+    QCommandLineOption m_all;
     QStringList m_arguments;
     QString m_error;
     QCommandLineOption m_writeTree;
     QCommandLineOption m_pins;
     QCommandLineOption m_litLow;
+    QCommandLineOption m_show;
 };

@@ -8,19 +8,29 @@
 #include "messages/stderrreporter.h"
 
 #include <QFile>
+#include <QImage>
 
 #include <string>
 #include <vector>
 
 void runExportCommand(const QString &animationPath, const QString &figureFile,
-                      const QString &figureChoice)
+                      const QString &figureChoice, bool all)
 {
     const std::string figurePath = QFile::encodeName(figureFile).toStdString();
     const std::vector<NamedFigure> figures = ReadFigureFile(figurePath);
-    const NamedFigure &figure = selectFigure(figures, figureChoice.toStdString(), figurePath);
-    const std::vector<Message> warnings
-            = exportAnimation(figure.figure, mappedBitmap(QStringLiteral(":/tree.bmp")),
-                              QFile::encodeName(animationPath).toStdString());
+    const QImage picture = mappedBitmap(QStringLiteral(":/tree.bmp"));
+    const std::string path = QFile::encodeName(animationPath).toStdString();
+    std::vector<Message> warnings;
+    if (all) {
+        std::vector<FigureState> list;
+        list.reserve(figures.size());
+        for (const NamedFigure &figure : figures)
+            list.push_back(figure.figure);
+        warnings = exportShowAnimation(list, picture, path);
+    } else {
+        const NamedFigure &figure = selectFigure(figures, figureChoice.toStdString(), figurePath);
+        warnings = exportAnimation(figure.figure, picture, path);
+    }
     for (const Message &warning : warnings)
         StderrReporter::report(warning);
 }

@@ -18,7 +18,7 @@ int runMode(const CommandLine &commandLine)
     switch (commandLine.mode()) {
     case CommandLine::Mode::ExportAnimation:
         runExportCommand(commandLine.exportPath(), commandLine.figureFile(),
-                         commandLine.figureChoice());
+                         commandLine.figureChoice(), commandLine.exportsAll());
         break;
     case CommandLine::Mode::ExportFirmware:
         runFirmwareCommand(commandLine.firmwarePath(), commandLine.figureFiles());

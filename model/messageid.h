@@ -169,6 +169,10 @@ enum class MessageId {
     HexEndMissing,
     HexSpanTooLarge,
     PlayerImageMissing,
+
+    // The animation of a list of figures (animation/)
+    ListPlaysNothing,
+    ListTooManyAnimationFrames,
 };
 
 struct MessageText {
@@ -441,6 +445,13 @@ inline constexpr MessageText MessageTexts[] = {
       PINELUME_TR_NOOP("Message", "%1: the records span %2 bytes, more than %3") },
     { MessageId::PlayerImageMissing,
       PINELUME_TR_NOOP("Message", "The player image is missing from this build of Pinelume") },
+
+    { MessageId::ListPlaysNothing,
+      PINELUME_TR_NOOP("Message", "none of the figures plays: each lacks a frame, an LED in its "
+                                  "blink order, or a delay") },
+    { MessageId::ListTooManyAnimationFrames,
+      PINELUME_TR_NOOP("Message", "the figures make %1 animation frames, more than the %2 an "
+                                  "animation may have") },
 };
 
 inline constexpr std::size_t MessageCount = std::size(MessageTexts);

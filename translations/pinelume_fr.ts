@@ -289,6 +289,30 @@
         <source>--pins: &apos;%1&apos; is not a pin number (%2..%3)</source>
         <translation>--pins : « %1 » n&apos;est pas un numéro de broche (%2..%3)</translation>
     </message>
+    <message>
+        <source>With --export, writes every figure of FIGURE_FILE into the one animation, one after another in the file&apos;s order, each starting when the one before ends; figures that play nothing on the tree are passed over.</source>
+        <translation>Avec --export, écrit toutes les figures de FIGURE_FILE dans la même animation, l&apos;une après l&apos;autre dans l&apos;ordre du fichier, chacune commençant quand la précédente se termine ; les figures qui ne jouent rien sur le sapin sont passées.</translation>
+    </message>
+    <message>
+        <source>Opens FILE as the show, a list of figures played one after another, in a window; a FIGURE_FILE may be opened with it.</source>
+        <translation>Ouvre FILE comme spectacle, une liste de figures jouées l&apos;une après l&apos;autre, dans une fenêtre ; un FIGURE_FILE peut être ouvert avec lui.</translation>
+    </message>
+    <message>
+        <source>--show opens a window, and cannot be given with --export, --export-firmware or --write-tree</source>
+        <translation>--show ouvre une fenêtre, et ne peut pas être donnée avec --export, --export-firmware ou --write-tree</translation>
+    </message>
+    <message>
+        <source>--show needs the FILE of the show to open</source>
+        <translation>--show demande le FILE du spectacle à ouvrir</translation>
+    </message>
+    <message>
+        <source>--all writes every figure into the animation of --export, and goes only with --export</source>
+        <translation>--all écrit toutes les figures dans l&apos;animation de --export, et ne va qu&apos;avec --export</translation>
+    </message>
+    <message>
+        <source>--all and --figure cannot be given together: --all exports every figure, --figure one of them</source>
+        <translation>--all et --figure ne peuvent pas être données ensemble : --all exporte toutes les figures, --figure l&apos;une d&apos;elles</translation>
+    </message>
 </context>
 <context>
     <name>FigureActions</name>
@@ -981,6 +1005,14 @@
     <message>
         <source>figure %1 cannot be written as a figure line: %2</source>
         <translation>la figure %1 ne peut pas s&apos;écrire comme une ligne de figure : %2</translation>
+    </message>
+    <message>
+        <source>none of the figures plays: each lacks a frame, an LED in its blink order, or a delay</source>
+        <translation>aucune des figures ne joue : il manque à chacune une trame, une LED dans son ordre de clignotement ou un délai</translation>
+    </message>
+    <message>
+        <source>the figures make %1 animation frames, more than the %2 an animation may have</source>
+        <translation>les figures donnent %1 images d&apos;animation, plus que les %2 qu&apos;une animation peut avoir</translation>
     </message>
 </context>
 <context>

@@ -8,7 +8,10 @@
 
 #include <optional>
 
+using FigureList = std::vector<FigureState>;
+
 Q_DECLARE_METATYPE(BlinkOrder)
+Q_DECLARE_METATYPE(FigureList)
 
 namespace {
 
@@ -32,6 +35,53 @@ QList<std::array<Lamp, 8>> expectedLamps(const BlinkOrder &order, int frames)
         }
     }
     return shown;
+}
+
+// The same for figures in turn, with each frame's delay: figures with no frame, no LED or no
+// delay are passed over, and a figure's lamps go on from what the ones before left.
+struct ExpectedList {
+    QList<std::array<Lamp, 8>> lamps;
+    QList<int> durationsMs;
+};
+
+ExpectedList expectedListFrames(const FigureList &figures)
+{
+    ExpectedList expected;
+    std::array<Lamp, 8> now {};
+    now.fill(Lamp::Bare);
+    for (const FigureState &figure : figures) {
+        if (figure.DelayMs <= 0)
+            continue;
+        for (int frame = 0; frame < figure.FrameCount; ++frame) {
+            for (const std::int32_t led : figure.BlinkOrder) {
+                if (led < 0 || led > 7)
+                    continue;
+                now[std::size_t(led)] = Lamp::Dark;
+                expected.lamps << now;
+                now[std::size_t(led)] = Lamp::Lit;
+                expected.lamps << now;
+                expected.durationsMs << figure.DelayMs << figure.DelayMs;
+            }
+        }
+    }
+    return expected;
+}
+
+// Exports the list into a folder of its own and reads the file back.
+ExportedAnimation exportListAndDecode(const FigureList &figures, const QString &suffix)
+{
+    ExportedAnimation result;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("show") + suffix);
+    try {
+        result.warnings = exportShowAnimation(figures, treePicture(), path.toStdString());
+    } catch (const std::exception &error) {
+        result.error = QString::fromUtf8(error.what());
+        return result;
+    }
+    result.file = readBytes(path);
+    result.decoded = decodeAnimation(result.file);
+    return result;
 }
 
 QString describe(const QColor &c)
@@ -91,6 +141,14 @@ private slots:
     void refusalsAndFailuresWriteNothing();
     void progressTellsEveryFrameAndCancelWritesNothing_data();
     void progressTellsEveryFrameAndCancelWritesNothing();
+    void listPlaysItsFiguresInTurn_data();
+    void listPlaysItsFiguresInTurn();
+    void listTimingRunsOnAcrossFigures_data();
+    void listTimingRunsOnAcrossFigures();
+    void listOfOneIsThatFiguresExport_data();
+    void listOfOneIsThatFiguresExport();
+    void listRefusalsWriteNothing_data();
+    void listRefusalsWriteNothing();
 };
 
 void TestAnimationFile::framesFollowThePlayback_data()
@@ -433,14 +491,19 @@ void TestAnimationFile::progressTellsEveryFrameAndCancelWritesNothing_data()
 {
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<int>("cancelAt"); // the report that returns false; 0 for none
+    QTest::addColumn<bool>("asList"); // the same frames as a list of figures
 
     // 32 frames: one report for each, then one more just before the file is replaced.
     for (const QString &suffix : { QStringLiteral(".webp"), QStringLiteral(".gif") }) {
         const QByteArray f = suffix.toUtf8();
-        QTest::newRow(f + " to the end") << suffix << 0;
-        QTest::newRow(f + " cancelled at the first frame") << suffix << 1;
-        QTest::newRow(f + " cancelled half-way") << suffix << 17;
-        QTest::newRow(f + " cancelled just before the file is replaced") << suffix << 33;
+        QTest::newRow(f + " to the end") << suffix << 0 << false;
+        QTest::newRow(f + " cancelled at the first frame") << suffix << 1 << false;
+        QTest::newRow(f + " cancelled half-way") << suffix << 17 << false;
+        QTest::newRow(f + " cancelled just before the file is replaced") << suffix << 33 << false;
+        QTest::newRow(f + " list, to the end") << suffix << 0 << true;
+        QTest::newRow(f + " list, cancelled in its second figure") << suffix << 20 << true;
+        QTest::newRow(f + " list, cancelled just before the file is replaced")
+                << suffix << 33 << true;
     }
 }
 
@@ -448,6 +511,7 @@ void TestAnimationFile::progressTellsEveryFrameAndCancelWritesNothing()
 {
     QFETCH(QString, suffix);
     QFETCH(int, cancelAt);
+    QFETCH(bool, asList);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("figure") + suffix);
@@ -457,13 +521,20 @@ void TestAnimationFile::progressTellsEveryFrameAndCancelWritesNothing()
     QList<std::int64_t> done;
     QList<std::int64_t> totals;
     bool cancelled = false;
+    const FrameProgress::Report report = [&](std::int64_t framesDone, std::int64_t total) {
+        done << framesDone;
+        totals << total;
+        return done.size() != cancelAt;
+    };
+    const BlinkOrder everyLed { 0, 5, 1, 2, 3, 4, 7, 6 };
     try {
-        exportAnimation(figureOf(2, { 0, 5, 1, 2, 3, 4, 7, 6 }, 100), treePicture(),
-                        path.toStdString(), [&](std::int64_t framesDone, std::int64_t total) {
-                            done << framesDone;
-                            totals << total;
-                            return done.size() != cancelAt;
-                        });
+        if (asList) {
+            exportShowAnimation({ figureOf(1, everyLed, 100), figureOf(0, everyLed, 100),
+                                  figureOf(1, everyLed, 100) },
+                                treePicture(), path.toStdString(), report);
+        } else {
+            exportAnimation(figureOf(2, everyLed, 100), treePicture(), path.toStdString(), report);
+        }
     } catch (const Cancelled &) {
         cancelled = true;
     }
@@ -481,6 +552,223 @@ void TestAnimationFile::progressTellsEveryFrameAndCancelWritesNothing()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(decodeAnimation(file.readAll()).frames.size(), 32);
+}
+
+void TestAnimationFile::listPlaysItsFiguresInTurn_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<FigureList>("figures");
+
+    const FigureState red = figureOf(2, { 5, 7, 8, 8, 8, 8, 8, 8 }, 200);
+    const FigureState star = figureOf(1, { 0, 1, 2, 8, 8, 8, 8, 8 }, 100);
+    const FigureState cyan = figureOf(2, { 3, 8, 3, 8, 8, 8, 8, 8 }, 50);
+    const BlinkOrder upper { 3, 4, 8, 8, 8, 8, 8, 8 };
+    for (const QString &suffix : { QStringLiteral(".webp"), QStringLiteral(".gif") }) {
+        const QByteArray f = suffix.toUtf8();
+        QTest::newRow(f + " two figures in turn") << suffix << FigureList { red, star };
+        QTest::newRow(f + " three, lamps left lit by one stay through the next")
+                << suffix << FigureList { star, cyan, red };
+        QTest::newRow(f + " the same figure twice") << suffix << FigureList { cyan, cyan };
+        QTest::newRow(f + " no frame, passed over")
+                << suffix << FigureList { red, figureOf(0, upper, 100), star };
+        QTest::newRow(f + " negative frame count, passed over")
+                << suffix << FigureList { red, figureOf(-2, upper, 100), star };
+        QTest::newRow(f + " no LED, passed over")
+                << suffix
+                << FigureList { red, figureOf(3, { 8, 9, -1, 8, 8, 8, 8, 8 }, 100), star };
+        // Alone it would be a picture of its end, LEDs 3 and 4 lit; in a list it shows nothing.
+        QTest::newRow(f + " no delay, passed over")
+                << suffix << FigureList { red, figureOf(3, upper, 0), star };
+        QTest::newRow(f + " negative delay, first, passed over")
+                << suffix << FigureList { figureOf(3, upper, -40), star, red };
+    }
+}
+
+// Frame by frame, the lamps and the delays of the figures walked through in turn by hand.
+void TestAnimationFile::listPlaysItsFiguresInTurn()
+{
+    QFETCH(QString, suffix);
+    QFETCH(FigureList, figures);
+
+    const ExportedAnimation exported = exportListAndDecode(figures, suffix);
+    QVERIFY2(exported.error.isEmpty(), qPrintable(exported.error));
+    QVERIFY(exported.warnings.empty());
+    const DecodedAnimation &animation = exported.decoded;
+    QVERIFY2(animation.error.isEmpty(), qPrintable(animation.error));
+    QCOMPARE(animation.loopCount, 0);
+
+    const ExpectedList expected = expectedListFrames(figures);
+    QCOMPARE(animation.frames.size(), expected.lamps.size());
+    QCOMPARE(animation.durationsMs, expected.durationsMs);
+    for (int frame = 0; frame < expected.lamps.size(); ++frame) {
+        verifyLamps(animation.frames[frame], expected.lamps[frame], frame);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void TestAnimationFile::listTimingRunsOnAcrossFigures_data()
+{
+    QTest::addColumn<FigureList>("figures");
+    QTest::addColumn<QList<int>>("ms"); // each frame as the figures time it
+    // The same in a GIF; none when a GIF cannot hold them.
+    QTest::addColumn<QList<int>>("centiseconds");
+    QTest::addColumn<bool>("slower");
+
+    const BlinkOrder five { 5, 8, 8, 8, 8, 8, 8, 8 };
+    const BlinkOrder seven { 7, 8, 8, 8, 8, 8, 8, 8 };
+    // Frames start at 0, 333, 666 and 916 ms; the GIF's at 0, 330, 670 and 920.
+    QTest::newRow("333 ms, then 250 ms")
+            << FigureList { figureOf(1, five, 333), figureOf(1, seven, 250) }
+            << QList<int> { 333, 333, 250, 250 } << QList<int> { 33, 34, 25, 25 } << false;
+    QTest::newRow("figures that play nothing take no time")
+            << FigureList { figureOf(1, five, 333), figureOf(0, seven, 100),
+                            figureOf(4, { 8, 8, 8, 8, 8, 8, 8, 8 }, 100), figureOf(2, seven, 0),
+                            figureOf(1, seven, 250) }
+            << QList<int> { 333, 333, 250, 250 } << QList<int> { 33, 34, 25, 25 } << false;
+    // 0, 25, 50, 85 ms: the second figure starts where the first ends, not on a centisecond.
+    QTest::newRow("rounding carried into the next figure")
+            << FigureList { figureOf(1, five, 25), figureOf(1, seven, 35) }
+            << QList<int> { 25, 25, 35, 35 } << QList<int> { 3, 2, 4, 3 } << false;
+    QTest::newRow("one figure too fast for a GIF")
+            << FigureList { figureOf(1, five, 200), figureOf(1, seven, 5) }
+            << QList<int> { 200, 200, 5, 5 } << QList<int> { 20, 20, 2, 2 } << true;
+    // The second figure starts at 2,304,000,000 ms: the times run past libwebp's int.
+    QTest::newRow("starts past 2^31 ms")
+            << FigureList { figureOf(9, { 5, 7, 5, 7, 5, 7, 5, 7 }, 16'000'000),
+                            figureOf(1, seven, 300) }
+            << (QList<int>(144, 16'000'000) << 300 << 300) << QList<int>() << false;
+}
+
+// WebP keeps every millisecond; a GIF keeps every frame within 5 ms of its time.
+void TestAnimationFile::listTimingRunsOnAcrossFigures()
+{
+    QFETCH(FigureList, figures);
+    QFETCH(QList<int>, ms);
+    QFETCH(QList<int>, centiseconds);
+    QFETCH(bool, slower);
+
+    const ExportedAnimation webp = exportListAndDecode(figures, QStringLiteral(".webp"));
+    QVERIFY2(webp.error.isEmpty(), qPrintable(webp.error));
+    QVERIFY(webp.warnings.empty());
+    QCOMPARE(webp.decoded.durationsMs, ms);
+    if (centiseconds.isEmpty())
+        return;
+
+    const ExportedAnimation gif = exportListAndDecode(figures, QStringLiteral(".gif"));
+    QVERIFY2(gif.error.isEmpty(), qPrintable(gif.error));
+    QList<int> shown;
+    for (const int duration : gif.decoded.durationsMs)
+        shown << duration / 10;
+    QCOMPARE(shown, centiseconds);
+    QCOMPARE(gif.warnings.size(), std::size_t(slower ? 1 : 0));
+    if (slower) {
+        const QString warning = QString::fromStdString(gif.warnings.front().english());
+        QVERIFY2(warning.contains(QLatin1String("show.gif")), qPrintable(warning));
+        return;
+    }
+    int trueMs = 0;
+    int gifMs = 0;
+    for (int frame = 0; frame < ms.size(); ++frame) {
+        trueMs += ms[frame];
+        gifMs += gif.decoded.durationsMs[frame];
+        QVERIFY2(qAbs(gifMs - trueMs) <= 5, qPrintable(QString::number(frame)));
+    }
+}
+
+void TestAnimationFile::listOfOneIsThatFiguresExport_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<FigureList>("figures"); // one of them plays: `red`
+
+    const FigureState red = figureOf(3, { 5, 7, 8, 8, 8, 8, 8, 8 }, 200);
+    for (const QString &suffix : { QStringLiteral(".webp"), QStringLiteral(".gif") }) {
+        const QByteArray f = suffix.toUtf8();
+        QTest::newRow(f + " alone") << suffix << FigureList { red };
+        QTest::newRow(f + " among figures that play nothing")
+                << suffix
+                << FigureList { figureOf(0, { 1, 2, 8, 8, 8, 8, 8, 8 }, 200), red,
+                                figureOf(5, { 1, 2, 8, 8, 8, 8, 8, 8 }, 0) };
+    }
+}
+
+// Byte for byte, as a list plays nothing else.
+void TestAnimationFile::listOfOneIsThatFiguresExport()
+{
+    QFETCH(QString, suffix);
+    QFETCH(FigureList, figures);
+
+    const ExportedAnimation list = exportListAndDecode(figures, suffix);
+    QVERIFY2(list.error.isEmpty(), qPrintable(list.error));
+    const ExportedAnimation alone
+            = exportAndDecode(figureOf(3, { 5, 7, 8, 8, 8, 8, 8, 8 }, 200), suffix);
+    QVERIFY2(alone.error.isEmpty(), qPrintable(alone.error));
+    QVERIFY(!list.file.isEmpty());
+    QVERIFY(list.file == alone.file);
+}
+
+void TestAnimationFile::listRefusalsWriteNothing_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<FigureList>("figures");
+    QTest::addColumn<QString>("message");
+
+    const FigureState red = figureOf(3, { 5, 7, 8, 8, 8, 8, 8, 8 }, 200);
+    const BlinkOrder every { 0, 1, 2, 3, 4, 5, 6, 7 };
+    const QString nothing = "Cannot export %1: none of the figures plays: each lacks a frame, an "
+                            "LED in its blink order, or a delay";
+    QTest::newRow("an empty list") << "old.gif" << FigureList {} << nothing;
+    QTest::newRow("no figure plays")
+            << "old.webp"
+            << FigureList { figureOf(0, every, 100), figureOf(3, { 8, 8, 8, 8, 8, 8, 8, 8 }, 100),
+                            figureOf(3, every, 0), figureOf(3, every, -1) }
+            << nothing;
+    // A figure of no delay alone is a picture of its end; in a list it plays nothing.
+    QTest::newRow("one figure, of no delay")
+            << "old.gif" << FigureList { figureOf(3, every, 0) } << nothing;
+    // Each alone makes exactly the most frames an animation may have.
+    QTest::newRow("too many frames over the whole list")
+            << "old.gif" << FigureList { figureOf(6250, every, 1), figureOf(6250, every, 1) }
+            << "Cannot export %1: the figures make 200000 animation frames, more than the 100000 "
+               "an animation may have";
+    QTest::newRow("two frame counts too large for one 32-bit count")
+            << "old.webp"
+            << FigureList { figureOf(2'000'000'000, every, 200),
+                            figureOf(2'000'000'000, every, 200) }
+            << "Cannot export %1: the figures make 64000000000 animation frames, more than the "
+               "100000 an animation may have";
+    QTest::newRow("a frame of the second figure too long for a GIF")
+            << "old.gif" << FigureList { red, figureOf(1, { 3, 8, 8, 8, 8, 8, 8, 8 }, 655'355) }
+            << "Cannot export %1: a frame lasts 655355 ms, longer than the 655350 ms a GIF "
+               "frame can last";
+    QTest::newRow("PNG suffix") << "old.png" << FigureList { red }
+                                << "Cannot export %1: the file name must end in .gif or .webp";
+    QTest::newRow("no such folder") << "missing/new.webp" << FigureList { red, red }
+                                    << "Cannot write %1: no such folder, or not a valid file name";
+}
+
+void TestAnimationFile::listRefusalsWriteNothing()
+{
+    QFETCH(QString, file);
+    QFETCH(FigureList, figures);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    for (const char *name : { "old.png", "old.gif", "old.webp" })
+        QVERIFY(writeBytes(dir.filePath(QString::fromLatin1(name)), "older animation"));
+    const FileTree before = snapshotFileTree(dir.path());
+
+    const QString path = dir.filePath(file);
+    std::optional<QString> error;
+    try {
+        exportShowAnimation(figures, treePicture(), path.toStdString());
+    } catch (const PinelumeError &e) {
+        error = QString::fromUtf8(e.what());
+    }
+    QVERIFY2(error, "nothing was thrown");
+    QCOMPARE(*error, message.arg(path));
+    const QString changes = describeChanges(before, snapshotFileTree(dir.path()));
+    QVERIFY2(changes.isEmpty(), qPrintable(changes));
 }
 
 QTEST_MAIN(TestAnimationFile)

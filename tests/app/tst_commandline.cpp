@@ -84,40 +84,63 @@ void TestCommandLine::readsTheArguments_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<CommandLine::Mode>("mode");
     QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("show"); // --show's FILE, or nothing
+    QTest::addColumn<bool>("all"); // whether --export writes every figure
 
     using Mode = CommandLine::Mode;
-    QTest::newRow("no arguments: the window") << QStringList {} << Mode::Window << QStringList {};
-    QTest::newRow("a figure file")
-            << QStringList { "Red.txt" } << Mode::Window << QStringList { "Red.txt" };
-    QTest::newRow("--help") << QStringList { "--help" } << Mode::HelpOrVersion << QStringList {};
-    QTest::newRow("-h") << QStringList { "-h" } << Mode::HelpOrVersion << QStringList {};
+    QTest::newRow("no arguments: the window")
+            << QStringList {} << Mode::Window << QStringList {} << QString() << false;
+    QTest::newRow("a figure file") << QStringList { "Red.txt" } << Mode::Window
+                                   << QStringList { "Red.txt" } << QString() << false;
+    QTest::newRow("--help") << QStringList { "--help" } << Mode::HelpOrVersion << QStringList {}
+                            << QString() << false;
+    QTest::newRow("-h") << QStringList { "-h" } << Mode::HelpOrVersion << QStringList {}
+                        << QString() << false;
     QTest::newRow("--help-all") << QStringList { "--help-all" } << Mode::HelpOrVersion
-                                << QStringList {};
+                                << QStringList {} << QString() << false;
     QTest::newRow("--version") << QStringList { "--version" } << Mode::HelpOrVersion
-                               << QStringList {};
-    QTest::newRow("-v after a file")
-            << QStringList { "Red.txt", "-v" } << Mode::HelpOrVersion << QStringList { "Red.txt" };
+                               << QStringList {} << QString() << false;
+    QTest::newRow("-v after a file") << QStringList { "Red.txt", "-v" } << Mode::HelpOrVersion
+                                     << QStringList { "Red.txt" } << QString() << false;
     QTest::newRow("--export") << QStringList { "--export", "red.gif", "Red.txt" }
-                              << Mode::ExportAnimation << QStringList { "Red.txt" };
-    QTest::newRow("--export= after a file") << QStringList { "Red.txt", "--export=red.gif" }
-                                            << Mode::ExportAnimation << QStringList { "Red.txt" };
+                              << Mode::ExportAnimation << QStringList { "Red.txt" } << QString()
+                              << false;
+    QTest::newRow("--export= after a file")
+            << QStringList { "Red.txt", "--export=red.gif" } << Mode::ExportAnimation
+            << QStringList { "Red.txt" } << QString() << false;
     QTest::newRow("--export-firmware")
             << QStringList { "--export-firmware", "tree.ino", "Red.txt", "Star.txt" }
-            << Mode::ExportFirmware << QStringList { "Red.txt", "Star.txt" };
+            << Mode::ExportFirmware << QStringList { "Red.txt", "Star.txt" } << QString() << false;
     QTest::newRow("--write-tree") << QStringList { "--write-tree", "/dev/ttyACM0", "--lit-low",
                                                    "Red.txt", "Star.txt" }
-                                  << Mode::WriteTree << QStringList { "Red.txt", "Star.txt" };
-    QTest::newRow("a file named --help after --")
-            << QStringList { "--", "--help" } << Mode::Window << QStringList { "--help" };
+                                  << Mode::WriteTree << QStringList { "Red.txt", "Star.txt" }
+                                  << QString() << false;
+    QTest::newRow("a file named --help after --") << QStringList { "--", "--help" } << Mode::Window
+                                                  << QStringList { "--help" } << QString() << false;
     QTest::newRow("options of the window system, left to QApplication")
             << QStringList { "-platform", "xcb", "-style=fusion", "--reverse",
                              "-display",  ":1",  "Red.txt" }
-            << Mode::Window << QStringList { "Red.txt" };
+            << Mode::Window << QStringList { "Red.txt" } << QString() << false;
     QTest::newRow("an option of the window system beside --export")
             << QStringList { "--export", "red.gif", "-platform", "offscreen", "Red.txt" }
-            << Mode::ExportAnimation << QStringList { "Red.txt" };
+            << Mode::ExportAnimation << QStringList { "Red.txt" } << QString() << false;
     QTest::newRow("a window-system option's name after -- is a file")
-            << QStringList { "--", "-reverse" } << Mode::Window << QStringList { "-reverse" };
+            << QStringList { "--", "-reverse" } << Mode::Window << QStringList { "-reverse" }
+            << QString() << false;
+    QTest::newRow("--all") << QStringList { "--export", "show.gif", "--all", "Red.txt" }
+                           << Mode::ExportAnimation << QStringList { "Red.txt" } << QString()
+                           << true;
+    QTest::newRow("--show") << QStringList { "--show", "Party.txt" } << Mode::Window
+                            << QStringList {} << "Party.txt" << false;
+    QTest::newRow("--show= with a figure file")
+            << QStringList { "Red.txt", "--show=Party.txt" } << Mode::Window
+            << QStringList { "Red.txt" } << "Party.txt" << false;
+    QTest::newRow("--show with a window-system option")
+            << QStringList { "--show", "Party.txt", "-style", "fusion" } << Mode::Window
+            << QStringList {} << "Party.txt" << false;
+    QTest::newRow("--help beside --show")
+            << QStringList { "--show", "Party.txt", "--help" } << Mode::HelpOrVersion
+            << QStringList {} << "Party.txt" << false;
 }
 
 void TestCommandLine::readsTheArguments()
@@ -125,12 +148,16 @@ void TestCommandLine::readsTheArguments()
     QFETCH(QStringList, arguments);
     QFETCH(CommandLine::Mode, mode);
     QFETCH(QStringList, files);
+    QFETCH(QString, show);
+    QFETCH(bool, all);
 
     CommandLine commandLine;
     QVERIFY2(commandLine.parse(QStringList { "pinelume" } + arguments),
              qPrintable(commandLine.errorText()));
     QCOMPARE(commandLine.mode(), mode);
     QCOMPARE(commandLine.figureFiles(), files);
+    QCOMPARE(commandLine.showFile(), show);
+    QCOMPARE(commandLine.exportsAll(), all);
 }
 
 void TestCommandLine::runsWithoutADisplay_data()
@@ -141,11 +168,12 @@ void TestCommandLine::runsWithoutADisplay_data()
     const QStringList version { "pinelume " PINELUME_VERSION "\n" };
     QTest::newRow("--version") << QStringList { "--version" } << version;
     QTest::newRow("-v") << QStringList { "-v" } << version;
-    const QStringList help {
-        "Usage: ",        " [options] [FIGURE_FILE]", "-h, --help",      "-v, --version",
-        "--export <OUT>", "--figure <NAME|N>",        "counting from 1", "FIGURE_FILE ",
-        "eight"
-    };
+    const QStringList help { "Usage: ",         " [options] [FIGURE_FILE]",
+                             "-h, --help",      "-v, --version",
+                             "--export <OUT>",  "--figure <NAME|N>",
+                             "counting from 1", "FIGURE_FILE ",
+                             "eight",           "--all",
+                             "--show <FILE>" };
     QTest::newRow("--help") << QStringList { "--help" } << help;
     QTest::newRow("-h with a file") << QStringList { "Red.txt", "-h" } << help;
     QTest::newRow("--help-all") << QStringList { "--help-all" } << help;
@@ -255,6 +283,41 @@ void TestCommandLine::argumentMistakesNeedNoDisplay_data()
             << QStringList { "--write-tree", "/dev/ttyACM0", "--pins", "2,3,4,5,6,7,8,2",
                              "Red.txt" }
             << "LEDs 0 and 7 are both wired to pin 2.";
+    QTest::newRow("--all with --figure")
+            << QStringList { "--export", "show.gif", "--all", "--figure", "Red", "Red.txt" }
+            << "--all and --figure cannot be given together: --all exports every figure, "
+               "--figure one of them";
+    QTest::newRow("--all for the window")
+            << QStringList { "--all", "Red.txt" }
+            << "--all writes every figure into the animation of --export, and goes only with "
+               "--export";
+    QTest::newRow("--all for the firmware")
+            << QStringList { "--export-firmware", "tree.ino", "--all", "Red.txt" }
+            << "--all writes every figure into the animation of --export, and goes only with "
+               "--export";
+    QTest::newRow("a value for --all")
+            << QStringList { "--export", "show.gif", "--all=yes", "Red.txt" }
+            << "Unexpected value after '--all'.";
+    QTest::newRow("--show without its FILE")
+            << QStringList { "Red.txt", "--show" } << "Missing value after '--show'.";
+    QTest::newRow("an empty --show")
+            << QStringList { "--show=", "Red.txt" } << "--show needs the FILE of the show to open";
+    QTest::newRow("--show twice") << QStringList { "--show", "Party.txt", "--show", "Other.txt" }
+                                  << "--show can be given only once";
+    const QString showInAWindow = "--show opens a window, and cannot be given with --export, "
+                                  "--export-firmware or --write-tree";
+    QTest::newRow("--show with --export")
+            << QStringList { "--show", "Party.txt", "--export", "red.gif", "Red.txt" }
+            << showInAWindow;
+    QTest::newRow("--show with --export-firmware")
+            << QStringList { "--export-firmware", "tree.ino", "Red.txt", "--show", "Party.txt" }
+            << showInAWindow;
+    QTest::newRow("--show with --write-tree")
+            << QStringList { "--write-tree", "/dev/ttyACM0", "--show=Party.txt", "Red.txt" }
+            << showInAWindow;
+    QTest::newRow("--show with two figure files")
+            << QStringList { "--show", "Party.txt", "Red.txt", "Star.txt" }
+            << "only one FIGURE_FILE can be opened at a time";
     QTest::newRow("--pins twice") << QStringList {
         "--write-tree", "/dev/ttyACM0",    "--pins", "2,3,4,5,6,7,8,9",
         "--pins",       "9,8,7,6,5,4,3,2", "Red.txt"
@@ -412,6 +475,17 @@ void TestCommandLine::speaksTheUserLanguage_data()
             << french << QStringList { "--lit-low", "Red.txt" } << CommandLine::UsageError
             << "pinelume: --pins et --lit-low vont avec --write-tree\n"
             << QStringList {} << QStringList {};
+    QTest::newRow("--all with --figure, in French")
+            << french << QStringList { "--export", "x.gif", "--all", "--figure", "1", "Red.txt" }
+            << CommandLine::UsageError
+            << "pinelume: --all et --figure ne peuvent pas être données ensemble : --all exporte "
+               "toutes les figures, --figure l'une d'elles\n"
+            << QStringList {} << QStringList {};
+    QTest::newRow("a list where nothing plays, in French")
+            << french << QStringList { "--export", "x.gif", "--all", "Still.txt" } << 1
+            << "pinelume: Impossible d'exporter x.gif : aucune des figures ne joue : il manque à "
+               "chacune une trame, une LED dans son ordre de clignotement ou un délai\n"
+            << QStringList {} << QStringList {};
     QTest::newRow("an argument mistake Qt finds, in French")
             << french << QStringList { "--bogus" } << CommandLine::UsageError
             << "pinelume: Option inconnue \"bogus\".\n"
@@ -466,6 +540,7 @@ void TestCommandLine::speaksTheUserLanguage()
     QVERIFY(writeBytes(dir.filePath("Red.txt"), RedLine));
     QVERIFY(writeBytes(dir.filePath("Quick.txt"), "SomeOne (2,0,1,8,8,8,8,8,8,5);\r\n"));
     QVERIFY(writeBytes(dir.filePath("Many.txt"), ManyFigures));
+    QVERIFY(writeBytes(dir.filePath("Still.txt"), "SomeOne (3,1,2,8,8,8,8,8,8,0);\r\n"));
     const DisplaylessRun run = runProgram(arguments, dir.path(), language);
     QVERIFY(run.finishedNormally);
     QCOMPARE(run.exitCode, exitCode);
