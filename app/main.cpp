@@ -22,6 +22,8 @@ int runWindow(int argc, char *argv[], const CommandLine &commandLine)
     // Once the window shows, so that a chooser or an error box opens over it.
     if (const QString figureFile = commandLine.figureFile(); !figureFile.isEmpty())
         QTimer::singleShot(0, &Form1, [&Form1, figureFile] { Form1.openFigureFile(figureFile); });
+    if (const QString showFile = commandLine.showFile(); !showFile.isEmpty())
+        QTimer::singleShot(0, &Form1, [&Form1, showFile] { Form1.openShowFile(showFile); });
     return application.exec();
 }
 

@@ -1,12 +1,15 @@
 #include "showui/showwindow.h"
 
+#include "animation/animationexport.h"
 #include "controls/longjob.h"
 #include "controls/mappedbitmap.h"
 #include "document/figuredocument.h"
 #include "figurefile/figurereader.h"
+#include "files/animationfiledialog.h"
 #include "files/firmwarefiledialog.h"
 #include "firmware/firmwaresketch.h"
 #include "messages/guarded.h"
+#include "messages/noticebox.h"
 #include "model/pinelumeerror.h"
 #include "show/showcapacity.h"
 #include "show/showfile.h"
@@ -193,6 +196,7 @@ void ShowWindow::createActions()
         [this] { saveAs(); });
     file->addSeparator();
     add(file, tr("Export show &firmware\u2026"), QKeySequence(), [this] { exportFirmware(); });
+    add(file, tr("Export show &animation\u2026"), QKeySequence(), [this] { exportAnimation(); });
     file->addSeparator();
     add(file, tr("&Close"), QKeySequence::Close, [this] { close(); });
 
@@ -530,6 +534,35 @@ void ShowWindow::exportFirmware()
     const QString path = askFirmwarePath(this, name);
     if (!path.isEmpty())
         ::exportFirmware(m_model->show().figures(), QFile::encodeName(path).toStdString());
+}
+
+// A long show takes seconds, so the export runs off the GUI thread, on copies of its own.
+void ShowWindow::exportAnimation()
+{
+    const QString path = askAnimationPath(this);
+    if (path.isEmpty())
+        return;
+    const std::vector<FigureState> figures = m_model->show().states();
+    // The picture's pixels are the resource's, read-only, so the export's thread may read them.
+    const QImage picture = mappedBitmap(QStringLiteral(":/tree.bmp"));
+    const std::string file = QFile::encodeName(path).toStdString();
+    const QString name = QFileInfo(path).fileName();
+    std::vector<Message> warnings;
+    LongJob job(this, [name](std::int64_t done, std::int64_t total) {
+        if (total == 0)
+            return tr("Exporting %1").arg(name);
+        const QLocale locale;
+        return tr("Exporting %1: %2 of %3 frames")
+                .arg(name, locale.toString(qint64(done)), locale.toString(qint64(total)));
+    });
+    job.run([&](const LongJob::Report &report) {
+        try {
+            warnings = exportShowAnimation(figures, picture, file, report);
+        } catch (const Cancelled &) {
+        }
+    });
+    for (const Message &warning : warnings)
+        NoticeBox::show(TranslatedMessage::of(warning));
 }
 
 void ShowWindow::showState()

@@ -87,6 +87,7 @@ private:
 
     void writeToTree();
     void exportFirmware();
+    void exportAnimation();
 
     void showState();
     void showTotals();

@@ -1413,6 +1413,18 @@
         <source>%1 bytes too many for the board</source>
         <translation>%1 octets de trop pour la carte</translation>
     </message>
+    <message>
+        <source>Export show &amp;animation…</source>
+        <translation>Exporter l&apos;&amp;animation du spectacle…</translation>
+    </message>
+    <message>
+        <source>Exporting %1</source>
+        <translation>Export de %1</translation>
+    </message>
+    <message>
+        <source>Exporting %1: %2 of %3 frames</source>
+        <translation>Export de %1 : %2 images sur %3</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
