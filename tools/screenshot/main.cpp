@@ -1,23 +1,68 @@
-// Takes the README's picture of the window: starts Pinelume in the current X display, lights
-// every LED with its toggle button, enters a small figure and saves the window as a PNG.
+// Takes the README's pictures: starts Pinelume in the current X display, lights every LED with
+// its toggle button, enters a small figure and saves the window as a PNG; with a third
+// argument, opens a show of a few figures too and saves both windows side by side there.
 #include "xsession.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <cstdio>
 
+namespace {
+
+// A short show: what the tree of the README's picture plays.
+constexpr const char ShowLines[] = "SomeOne (3,0,1,2,3,4,6,5,7,250);     //Star\r\n"
+                                   "SomeOne (4,5,7,8,8,8,8,8,8,200);     //Red\r\n"
+                                   "SomeOne (2,7,6,5,4,3,2,1,0,60);     //Fall\r\n"
+                                   "SomeOne (6,0,7,8,8,8,8,8,8,120);     //Top and bottom\r\n"
+                                   "SomeOne (1,0,1,2,3,4,5,6,7,400);     //All in turn\r\n";
+
+// The window's place and size on the screen, from xdotool.
+QRect geometryOf(const QString &window)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), { "getwindowgeometry", "--shell", window });
+    xdotool.waitForFinished(10000);
+    const QString shell = QString::fromLatin1(xdotool.readAllStandardOutput());
+    const auto value = [&](const char *name) {
+        const QRegularExpression line(QStringLiteral("%1=(\\d+)").arg(QLatin1StringView(name)));
+        return line.match(shell).captured(1).toInt();
+    };
+    return { value("X"), value("Y"), value("WIDTH"), value("HEIGHT") };
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QGuiApplication application(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: pinelume_screenshot <pinelume executable> <output.png>\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: pinelume_screenshot <pinelume executable> <output.png> "
+                             "[<show output.png>]\n");
         return 2;
     }
 
+    QTemporaryDir folder;
+    const QString showFile = folder.filePath(QStringLiteral("Christmas.txt"));
+    QStringList arguments;
+    if (argc == 4) {
+        QFile show(showFile);
+        if (!show.open(QIODevice::WriteOnly)
+            || show.write(ShowLines) != qint64(sizeof ShowLines - 1)) {
+            std::fprintf(stderr, "pinelume_screenshot: cannot write the show\n");
+            return 1;
+        }
+        show.close();
+        arguments = { QStringLiteral("--show"), showFile };
+    }
+
     XSession session(QString::fromLocal8Bit(argv[1]));
-    if (!session.start(QDir::currentPath())) {
+    if (!session.start(QDir::currentPath(), arguments)) {
         std::fprintf(stderr, "pinelume_screenshot: the window did not show\n");
         return 1;
     }
@@ -34,10 +79,24 @@ int main(int argc, char *argv[])
     session.typeInto({ 160, 346 }, QStringLiteral("Star"));
     QThread::msleep(300); // let the last keystroke paint
 
-    const QImage window = session.screenshot().copy(QRect(session.clientOrigin(), QSize(640, 484)));
-    if (!window.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
+    const QImage screen = session.screenshot();
+    const QRect designer(session.clientOrigin(), QSize(640, 484));
+    if (!screen.copy(designer).save(QString::fromLocal8Bit(argv[2]), "PNG")) {
         std::fprintf(stderr, "pinelume_screenshot: cannot write %s\n", argv[2]);
         return 1;
+    }
+    if (argc == 4) {
+        const QString show
+                = session.waitForWindow(QStringLiteral("Christmas.txt \u2014 Pinelume show"));
+        if (show.isEmpty()) {
+            std::fprintf(stderr, "pinelume_screenshot: the show window did not show\n");
+            return 1;
+        }
+        const QRect both = designer.united(geometryOf(show));
+        if (!screen.copy(both).save(QString::fromLocal8Bit(argv[3]), "PNG")) {
+            std::fprintf(stderr, "pinelume_screenshot: cannot write %s\n", argv[3]);
+            return 1;
+        }
     }
     return 0;
 }

@@ -190,7 +190,15 @@ QColor XSession::colourAt(QPoint clientPoint) const
 QStringList XSession::windowsTitled(const QString &title) const
 {
     QStringList exact;
-    const QString found = xdotool({ "search", "--onlyvisible", "--name", "^" + title + "$" });
+    // xdotool takes a regular expression: the title's own special characters stand for
+    // themselves.
+    QString pattern;
+    for (const QChar c : title) {
+        if (QStringLiteral(".[]()*+?{}|^$\\").contains(c))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    const QString found = xdotool({ "search", "--onlyvisible", "--name", "^" + pattern + "$" });
     for (const QString &id : found.split('\n', Qt::SkipEmptyParts)) {
         if (xdotool({ "getwindowname", id }) == title)
             exact << id;
