@@ -131,7 +131,7 @@ RED_FIGURE := SomeOne (3,5,7,8,8,8,8,8,8,200);     //Red
 # Regenerates the README's screenshot of the window and its animation of a figure.
 screenshot: test-deps build
 	mkdir -p docs
-	QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1024x24" \
+	QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 2560x1024x24" \
 	  $(BUILD)/tools/screenshot/pinelume_screenshot $(BUILD)/app/pinelume docs/window.png \
 	  docs/show.png
 	printf '%s\r\n' '$(RED_FIGURE)' > $(BUILD)/Red.txt

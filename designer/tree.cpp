@@ -26,6 +26,7 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTextEdit>
@@ -185,8 +186,12 @@ ShowWindow *TForm1::showWindow()
         m_show = new ShowWindow(
                 { *m_document, *m_undo, *m_player, m_playback->loopAction(), m_tree }, this);
         m_show->setWindowFlag(Qt::Window);
-        // Beside the designer, where the screen has room.
-        m_show->move(frameGeometry().topRight() + QPoint(8, 0));
+        // Beside the designer, moved back onto the screen where it has no room there.
+        const QRect screen = this->screen()->availableGeometry();
+        QPoint place = frameGeometry().topRight() + QPoint(8, 0);
+        place.setX(std::max(screen.left(), std::min(place.x(), screen.right() - m_show->width())));
+        place.setY(std::max(screen.top(), std::min(place.y(), screen.bottom() - m_show->height())));
+        m_show->move(place);
     }
     m_show->show();
     m_show->raise();

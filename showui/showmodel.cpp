@@ -157,7 +157,7 @@ QVariant ShowModel::data(const QModelIndex &index, int role) const
         if (index.column() == NameColumn)
             return figureName(figure);
         return figureName(figure) + QStringLiteral(", ")
-               + headerData(index.column(), Qt::Horizontal).toString() + QLatin1Char(' ') + text();
+               + columnTitle(index.column()) + QLatin1Char(' ') + text();
     case Qt::TextAlignmentRole:
         return index.column() == NameColumn ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                                             : QVariant(Qt::AlignRight | Qt::AlignVCenter);
@@ -183,10 +183,21 @@ QVariant ShowModel::data(const QModelIndex &index, int role) const
 
 QVariant ShowModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Vertical)
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    const bool isStep = section >= FirstSlotColumn && section < DelayColumn;
+    // The steps' headers show their number alone, to keep the row narrow.
+    if (role == Qt::DisplayRole && isStep)
+        return section - FirstSlotColumn + 1;
+    if (role == Qt::ToolTipRole && isStep)
+        return columnTitle(section);
     if (role != Qt::DisplayRole)
         return {};
-    if (orientation == Qt::Vertical)
-        return section + 1;
+    return columnTitle(section);
+}
+
+QString ShowModel::columnTitle(int section)
+{
     switch (section) {
     case NameColumn:
         return tr("Name");

@@ -57,6 +57,8 @@ public:
     bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
                       const QModelIndex &parent) override;
 
+    // The column's name in full: "Frames", "Step 3".
+    static QString columnTitle(int column);
     // "1:02.500": minutes, seconds and milliseconds, hours in front when there are any.
     static QString timeText(std::int64_t ms);
 

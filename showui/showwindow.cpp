@@ -35,6 +35,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSettings>
+#include <QStyle>
 #include <QTableView>
 #include <QUndoStack>
 #include <QUrl>
@@ -91,11 +92,12 @@ ShowWindow::ShowWindow(ShowWindowParts parts, QWidget *parent)
         const int header = fontMetrics().horizontalAdvance(
                                    m_model->headerData(column, Qt::Horizontal).toString())
                            + 3 * digit;
-        int cells = 12 * digit;
+        // Room for a number of 32 bits, a name of a few words, the LED of a step.
+        int cells = 11 * digit;
         if (column == ShowModel::NameColumn)
-            cells = 16 * digit;
+            cells = 18 * digit;
         else if (column >= ShowModel::FirstSlotColumn && column < ShowModel::DelayColumn)
-            cells = 4 * digit;
+            cells = 3 * digit;
         columns->resizeSection(column, std::max(header, cells));
     }
     columns->setStretchLastSection(false);
@@ -165,7 +167,12 @@ ShowWindow::ShowWindow(ShowWindowParts parts, QWidget *parent)
     m_positionTimer.setInterval(PositionIntervalMs);
     connect(&m_positionTimer, &QTimer::timeout, this, &ShowWindow::showPosition);
 
-    resize(70 * digit + 30 * digit, 30 * fontMetrics().height());
+    // The whole row in view beside the panel, where the screen has room.
+    int rowWidth = m_list->verticalHeader()->sizeHint().width()
+                   + m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    for (int column = 0; column < ShowModel::ColumnCount; ++column)
+        rowWidth += columns->sectionSize(column);
+    resize(rowWidth + sidePanel->width() + 4 * digit, 30 * fontMetrics().height());
     showState();
     showTotals();
     showPosition();
@@ -576,14 +583,18 @@ void ShowWindow::showState()
 void ShowWindow::showTotals()
 {
     const Show &show = m_model->show();
-    m_total->setText(tr("%n figure(s), %1 in all", nullptr, show.size())
-                             .arg(ShowModel::timeText(show.totalMs())));
+    const QString total = ShowModel::timeText(show.totalMs());
+    m_total->setText(show.size() == 1
+                             ? tr("1 figure, %1 in all").arg(total)
+                             : tr("%1 figures, %2 in all").arg(show.size()).arg(total));
     const ShowCapacity capacity = showCapacity(show.figures());
     const QLocale locale;
     const auto bytes = [&](std::size_t count) { return locale.toString(qulonglong(count)); };
-    QString tree = tr("Tree: %1 of %2 bytes (%n figure(s) that play)", nullptr,
-                      int(capacity.figuresThatPlay))
-                           .arg(bytes(capacity.treeBytes), bytes(capacity.treeCapacity));
+    const QString plays = capacity.figuresThatPlay == 1
+                                  ? tr("1 figure that plays")
+                                  : tr("%1 figures that play").arg(bytes(capacity.figuresThatPlay));
+    QString tree = tr("Tree: %1 of %2 bytes (%3)")
+                           .arg(bytes(capacity.treeBytes), bytes(capacity.treeCapacity), plays);
     if (!capacity.fitsTree())
         tree += QLatin1Char('\n')
                 + tr("%1 bytes too many for the tree")

@@ -1387,20 +1387,6 @@
         <source>%1[*] — Pinelume show</source>
         <translation>%1[*] — spectacle Pinelume</translation>
     </message>
-    <message numerus="yes">
-        <source>%n figure(s), %1 in all</source>
-        <translation>
-            <numerusform>%n figure, %1 en tout</numerusform>
-            <numerusform>%n figures, %1 en tout</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Tree: %1 of %2 bytes (%n figure(s) that play)</source>
-        <translation>
-            <numerusform>Sapin : %1 octets sur %2 (%n figure qui joue)</numerusform>
-            <numerusform>Sapin : %1 octets sur %2 (%n figures qui jouent)</numerusform>
-        </translation>
-    </message>
     <message>
         <source>%1 bytes too many for the tree</source>
         <translation>%1 octets de trop pour le sapin</translation>
@@ -1424,6 +1410,26 @@
     <message>
         <source>Exporting %1: %2 of %3 frames</source>
         <translation>Export de %1 : %2 images sur %3</translation>
+    </message>
+    <message>
+        <source>1 figure, %1 in all</source>
+        <translation>1 figure, %1 en tout</translation>
+    </message>
+    <message>
+        <source>%1 figures, %2 in all</source>
+        <translation>%1 figures, %2 en tout</translation>
+    </message>
+    <message>
+        <source>1 figure that plays</source>
+        <translation>1 figure qui joue</translation>
+    </message>
+    <message>
+        <source>%1 figures that play</source>
+        <translation>%1 figures qui jouent</translation>
+    </message>
+    <message>
+        <source>Tree: %1 of %2 bytes (%3)</source>
+        <translation>Sapin : %1 octets sur %2 (%3)</translation>
     </message>
 </context>
 <context>

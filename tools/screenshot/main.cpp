@@ -79,12 +79,7 @@ int main(int argc, char *argv[])
     session.typeInto({ 160, 346 }, QStringLiteral("Star"));
     QThread::msleep(300); // let the last keystroke paint
 
-    const QImage screen = session.screenshot();
-    const QRect designer(session.clientOrigin(), QSize(640, 484));
-    if (!screen.copy(designer).save(QString::fromLocal8Bit(argv[2]), "PNG")) {
-        std::fprintf(stderr, "pinelume_screenshot: cannot write %s\n", argv[2]);
-        return 1;
-    }
+    QRect both(session.clientOrigin(), QSize(640, 484));
     if (argc == 4) {
         const QString show
                 = session.waitForWindow(QStringLiteral("Christmas.txt \u2014 Pinelume show"));
@@ -92,11 +87,18 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "pinelume_screenshot: the show window did not show\n");
             return 1;
         }
-        const QRect both = designer.united(geometryOf(show));
-        if (!screen.copy(both).save(QString::fromLocal8Bit(argv[3]), "PNG")) {
-            std::fprintf(stderr, "pinelume_screenshot: cannot write %s\n", argv[3]);
-            return 1;
-        }
+        QThread::msleep(500); // let it paint at its size
+        both = both.united(geometryOf(show));
+    }
+    const QImage screen = session.screenshot();
+    if (!screen.copy(QRect(session.clientOrigin(), QSize(640, 484)))
+                 .save(QString::fromLocal8Bit(argv[2]), "PNG")) {
+        std::fprintf(stderr, "pinelume_screenshot: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    if (argc == 4 && !screen.copy(both).save(QString::fromLocal8Bit(argv[3]), "PNG")) {
+        std::fprintf(stderr, "pinelume_screenshot: cannot write %s\n", argv[3]);
+        return 1;
     }
     return 0;
 }
