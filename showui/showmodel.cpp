@@ -156,8 +156,8 @@ QVariant ShowModel::data(const QModelIndex &index, int role) const
     case Qt::AccessibleTextRole:
         if (index.column() == NameColumn)
             return figureName(figure);
-        return figureName(figure) + QStringLiteral(", ")
-               + columnTitle(index.column()) + QLatin1Char(' ') + text();
+        return figureName(figure) + QStringLiteral(", ") + columnTitle(index.column())
+               + QLatin1Char(' ') + text();
     case Qt::TextAlignmentRole:
         return index.column() == NameColumn ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                                             : QVariant(Qt::AlignRight | Qt::AlignVCenter);

@@ -3,6 +3,7 @@
 #include "animation/animationexport.h"
 #include "controls/longjob.h"
 #include "controls/mappedbitmap.h"
+#include "display/figureplayer.h"
 #include "document/figuredocument.h"
 #include "figurefile/figurereader.h"
 #include "files/animationfiledialog.h"
@@ -164,6 +165,8 @@ ShowWindow::ShowWindow(ShowWindowParts parts, QWidget *parent)
         showPosition();
         m_playAction->setText(tr("&Play show"));
     });
+    connect(m_player, &ShowPlayer::rowStarted, this, &ShowWindow::showPlayState);
+    connect(m_player, &ShowPlayer::finished, this, &ShowWindow::showPlayState);
     m_positionTimer.setInterval(PositionIntervalMs);
     connect(&m_positionTimer, &QTimer::timeout, this, &ShowWindow::showPosition);
 
@@ -176,6 +179,14 @@ ShowWindow::ShowWindow(ShowWindowParts parts, QWidget *parent)
     showState();
     showTotals();
     showPosition();
+    showPlayState();
+}
+
+void ShowWindow::showPlayState()
+{
+    m_pauseAction->setEnabled(m_player->isPlaying());
+    for (QAction *step : m_stepActions)
+        step->setEnabled(m_player->isPlaying() && m_parts.player.isPaused());
 }
 
 ShowWindow::~ShowWindow()
@@ -233,6 +244,20 @@ void ShowWindow::createActions()
     QMenu *play = menuBar()->addMenu(tr("&Play"));
     m_playAction = add(play, tr("&Play show"), QKeySequence(Qt::Key_F5), [this] { togglePlay(); });
     add(play, tr("&Stop"), QKeySequence(Qt::Key_Escape), [this] { stop(); });
+    // As in the designer: only while a show plays, so that the list keeps its keys otherwise.
+    m_pauseAction = add(play, tr("P&ause"), QKeySequence(Qt::Key_Space), [this] {
+        if (m_parts.player.isPaused())
+            m_parts.player.resume();
+        else
+            m_parts.player.pause();
+        showPlayState();
+    });
+    m_stepActions = {
+        add(play, tr("Step &forward"), QKeySequence(Qt::Key_Right),
+            [this] { m_parts.player.stepForward(); }),
+        add(play, tr("Step &back"), QKeySequence(Qt::Key_Left),
+            [this] { m_parts.player.stepBack(); }),
+    };
     if (m_parts.loop)
         play->addAction(m_parts.loop);
 
@@ -584,9 +609,8 @@ void ShowWindow::showTotals()
 {
     const Show &show = m_model->show();
     const QString total = ShowModel::timeText(show.totalMs());
-    m_total->setText(show.size() == 1
-                             ? tr("1 figure, %1 in all").arg(total)
-                             : tr("%1 figures, %2 in all").arg(show.size()).arg(total));
+    m_total->setText(show.size() == 1 ? tr("1 figure, %1 in all").arg(total)
+                                      : tr("%1 figures, %2 in all").arg(show.size()).arg(total));
     const ShowCapacity capacity = showCapacity(show.figures());
     const QLocale locale;
     const auto bytes = [&](std::size_t count) { return locale.toString(qulonglong(count)); };

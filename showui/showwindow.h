@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -84,6 +85,8 @@ private:
     void togglePlay();
     void stop();
     void showPosition();
+    // Pause and the steps act only while a show plays.
+    void showPlayState();
 
     void writeToTree();
     void exportFirmware();
@@ -104,5 +107,7 @@ private:
     QMenu *m_recentMenu = nullptr;
     QAction *m_playAction = nullptr;
     QAction *m_writeAction = nullptr;
+    QAction *m_pauseAction = nullptr;
+    std::array<QAction *, 2> m_stepActions {};
     QTimer m_positionTimer;
 };

@@ -1431,6 +1431,18 @@
         <source>Tree: %1 of %2 bytes (%3)</source>
         <translation>Sapin : %1 octets sur %2 (%3)</translation>
     </message>
+    <message>
+        <source>P&amp;ause</source>
+        <translation>&amp;Pause</translation>
+    </message>
+    <message>
+        <source>Step &amp;forward</source>
+        <translation>Pas &amp;suivant</translation>
+    </message>
+    <message>
+        <source>Step &amp;back</source>
+        <translation>Pas &amp;précédent</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>

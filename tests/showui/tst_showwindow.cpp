@@ -273,6 +273,13 @@ void TestShowWindow::playsTheFiguresInOrder()
     addDesignerFigure(lettered("long", 1000, 500));
     m_show->list()->clearSelection();
     key(Qt::Key_F5);
+    // Space pauses the figure playing and Right steps it, as in the designer.
+    auto *figurePlayer = m_fixture.form()->part<FigurePlayer>();
+    key(Qt::Key_Space);
+    QVERIFY(figurePlayer->isPaused());
+    const std::int64_t step = figurePlayer->stepInRound();
+    key(Qt::Key_Right);
+    QCOMPARE(figurePlayer->stepInRound(), step + 1);
     key(Qt::Key_Escape);
     QCOMPARE(finished.size(), 1);
     QVERIFY(!player->isPlaying());
