@@ -1,4 +1,6 @@
 #include "display/lamplayer.h"
+#include "showui/showmodel.h"
+#include "showui/showwindow.h"
 #include "simboard.h"
 #include "tests/support/formfixture.h"
 #include "tests/treelink/boardschedule.h"
@@ -28,6 +30,7 @@ private slots:
     void testPlaysTheFigureLiveOnTheTree();
     void escapeStopsTheTreeToo();
     void withoutATreeWritingCannotBeChosen();
+    void theShowWindowWritesTheWholeShow();
 
 private:
     void setFigure(int frames, int delayMs);
@@ -178,6 +181,50 @@ void TestTreeWindow::withoutATreeWritingCannotBeChosen()
         QCOMPARE(QString::fromUtf8(error.what()),
                  QStringLiteral("Connect to the tree first (Ctrl+T)"));
     }
+}
+
+// A show of three figures composed in the show window and written from there is what the
+// board plays from power-up, figure after figure, edge by edge.
+void TestTreeWindow::theShowWindowWritesTheWholeShow()
+{
+    QSignalSpy connected(&tree()->link(), &TreeLink::connected);
+    tree()->connectTo(QString::fromStdString(m_board->portName()));
+    QTRY_VERIFY_WITH_TIMEOUT(connected.count() == 1 || !m_window.boxes().isEmpty(), 30000);
+    QCOMPARE(m_window.boxes(), QStringList());
+
+    for (QAction *action : m_window.form()->pictureActions()) {
+        if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S))
+            action->trigger();
+    }
+    auto *show = m_window.form()->findChild<ShowWindow *>();
+    QVERIFY(show);
+    show->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(show));
+    for (const auto &[frames, delay] : { std::pair(2, 30), std::pair(1, 7), std::pair(3, 12) }) {
+        setFigure(frames, delay);
+        QTest::keyClick(show->list(), Qt::Key_Insert);
+    }
+    QCOMPARE(show->model().show().size(), 3);
+    QSignalSpy stored(&tree()->link(), &TreeLink::showStored);
+    QTest::keyClick(show->list(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(stored.count() == 1 || !m_window.boxes().isEmpty(), 20000);
+    QCOMPARE(m_window.boxes(), QStringList());
+    QSignalSpy disconnected(&tree()->link(), &TreeLink::disconnected);
+    tree()->disconnectFromTree();
+    QTRY_COMPARE(disconnected.count(), 1);
+
+    constexpr std::int64_t WindowMs = 3000;
+    const std::uint64_t start = m_board->powerCycle();
+    QVERIFY(m_board->waitForCycle(start + (WindowMs + 2) * AvrSimulator::CyclesPerMs, 30000));
+    const std::vector<LedSwitch> switches
+            = scheduleFigureList(show->model().show().states(), WindowMs);
+    const TreeWiring wiring = tree()->wiring();
+    std::vector<PinEdge> edges = withoutLighting(edgesAfter(m_board->edges(), start), wiring);
+    QVERIFY2(edges.size() >= switches.size(),
+             qPrintable(QString("%1 edges of %2").arg(edges.size()).arg(switches.size())));
+    edges.resize(switches.size());
+    const EdgeCheck check = checkEdges(edges, switches, wiring);
+    QVERIFY2(check.failure.empty(), check.failure.c_str());
 }
 
 QTEST_MAIN(TestTreeWindow)
