@@ -82,7 +82,7 @@ void TestPictureMenu::rightClickOnThePictureOpensTheMenu()
                             "Export firmware\u2026 Ctrl+Shift+E", "Undo Ctrl+Z",
                             "Redo Ctrl+Shift+Z", "Loop Ctrl+L", "Preview speed ",
                             "Connect to tree\u2026 Ctrl+T", "Disconnect ", "Tree wiring\u2026 ",
-                            "Write figure to tree Ctrl+Shift+T" }));
+                            "Write figure to tree Ctrl+Shift+T", "Show\u2026 Ctrl+Shift+S" }));
 
     form->Nom->setText("Red");
     menu->actions().at(2)->trigger();

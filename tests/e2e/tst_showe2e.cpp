@@ -54,9 +54,8 @@ ino_t inodeOf(const QString &path)
 // Types text into the window with id `window`, as a user would.
 void typeText(const QString &window, const QString &text)
 {
-    for (const QStringList &arguments :
-         { QStringList { "windowfocus", "--sync", window },
-           QStringList { "type", "--delay", "20", text } }) {
+    for (const QStringList &arguments : { QStringList { "windowfocus", "--sync", window },
+                                          QStringList { "type", "--delay", "20", text } }) {
         QProcess xdotool;
         xdotool.start(QStringLiteral(XDOTOOL_EXECUTABLE), arguments);
         xdotool.waitForFinished(20000);
