@@ -1,6 +1,7 @@
 #include "show/showfile.h"
 #include "showui/showmodel.h"
 #include "showui/showplayer.h"
+#include "showui/showtimeline.h"
 #include "showui/showwindow.h"
 #include "tests/support/formfixture.h"
 #include "tests/support/namedfigures.h"
@@ -9,12 +10,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -36,6 +41,7 @@ class TestShowWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -45,6 +51,7 @@ private slots:
     void unsavedChangesAskBeforeClosing_data();
     void unsavedChangesAskBeforeClosing();
     void playsTheFiguresInOrder();
+    void theTimelinePlaysFromTheMomentClicked();
     void rowsAreNamedForScreenReaders();
 
 private:
@@ -57,6 +64,12 @@ private:
     FormFixture m_fixture;
     ShowWindow *m_show = nullptr;
 };
+
+void TestShowWindow::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true); // the recent shows go to a test folder
+    QSettings().remove(QStringLiteral("show/recent"));
+}
 
 void TestShowWindow::init()
 {
@@ -182,9 +195,22 @@ void TestShowWindow::dropsAndPastesAreStepsToo()
     model->dropMimeData(&lines, Qt::CopyAction, 1, 0, {});
     QCOMPARE(names(), QString("CXYABDC"));
 
-    key(Qt::Key_Z, Qt::ControlModifier);
-    key(Qt::Key_Z, Qt::ControlModifier);
-    key(Qt::Key_Z, Qt::ControlModifier);
+    // Files dropped anywhere go at the end, in the order given, as one step.
+    QTemporaryDir dir;
+    QFile first(dir.filePath("first.txt")), second(dir.filePath("second.ino"));
+    QVERIFY(first.open(QIODevice::WriteOnly) && second.open(QIODevice::WriteOnly));
+    first.write(showText({ lettered("P") }).c_str());
+    second.write(("void loop() {\n" + showText({ lettered("Q"), lettered("R") }) + "}\n").c_str());
+    first.close();
+    second.close();
+    QMimeData files;
+    files.setUrls(
+            { QUrl::fromLocalFile(first.fileName()), QUrl::fromLocalFile(second.fileName()) });
+    model->dropMimeData(&files, Qt::CopyAction, 0, 0, {});
+    QCOMPARE(names(), QString("CXYABDCPQR"));
+
+    for (int step = 0; step < 4; ++step)
+        key(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(names(), QString("ABCD"));
 }
 
@@ -219,6 +245,8 @@ void TestShowWindow::savesAndReopensByteForByte()
     QVERIFY(m_show->openShow(path));
     key(Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(contentsOf(path), saved);
+    QCOMPARE(QSettings().value("show/recent").toStringList().value(0),
+             QFileInfo(path).absoluteFilePath());
 }
 
 void TestShowWindow::unsavedChangesAskBeforeClosing_data()
@@ -283,6 +311,26 @@ void TestShowWindow::playsTheFiguresInOrder()
     key(Qt::Key_Escape);
     QCOMPARE(finished.size(), 1);
     QVERIFY(!player->isPlaying());
+}
+
+void TestShowWindow::theTimelinePlaysFromTheMomentClicked()
+{
+    // 20 ms, then 40 ms: three quarters in is the second figure, 25 ms into it.
+    addDesignerFigure(lettered("A", 1, 5));
+    addDesignerFigure(lettered("B", 2, 5));
+    auto *timeline = m_show->findChild<ShowTimeline *>();
+    QVERIFY(timeline);
+    auto *player = m_show->findChild<ShowPlayer *>();
+    QSignalSpy rows(player, &ShowPlayer::rowStarted);
+    const int x = int(0.75 * (timeline->width() - 1));
+    const std::int64_t clicked = timeline->msAt(x);
+    QVERIFY2(clicked > 40 && clicked <= 45, qPrintable(QString::number(clicked)));
+    QTest::mouseClick(timeline, Qt::LeftButton, {}, QPoint(x, timeline->height() / 2));
+    QVERIFY(player->isPlaying());
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0][0].toInt(), 1);
+    QVERIFY(player->positionMs() >= 20);
+    player->stop();
 }
 
 void TestShowWindow::rowsAreNamedForScreenReaders()
