@@ -1,21 +1,17 @@
 #include "files/figureactions.h"
 
 #include "animation/animationexport.h"
-#include "controls/longjob.h"
-#include "controls/mappedbitmap.h"
 #include "controls/picturemenu.h"
 #include "document/figuredocument.h"
 #include "figurefile/figureline.h"
 #include "figurefile/figurename.h"
+#include "files/animationexportjob.h"
 #include "files/animationfiledialog.h"
 #include "files/figuredropfilter.h"
 #include "files/figuresource.h"
 #include "files/firmwarefiledialog.h"
 #include "firmware/firmwaresketch.h"
 #include "messages/guarded.h"
-#include "messages/noticebox.h"
-#include "messages/translatedmessage.h"
-#include "model/cancelled.h"
 #include "model/namedfigure.h"
 #include "model/pinelumeerror.h"
 
@@ -27,7 +23,6 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLineEdit>
-#include <QLocale>
 #include <QTimer>
 
 FigureActions::FigureActions(FigureDocument &document, PictureMenu &menu, QWidget *window)
@@ -113,32 +108,15 @@ void FigureActions::ExportAnimationClick()
         ExportAnimation(path);
 }
 
-// A long figure takes seconds, so the export runs off the GUI thread, on copies of its own.
+// A long figure takes seconds, so the export runs off the GUI thread, on a copy of the figure.
 void FigureActions::ExportAnimation(const QString &path)
 {
     const FigureState figure = m_document.figure();
-    // The picture as drawn, without the lines clicks put on the window's copy. Its pixels are
-    // the resource's, read-only, so the export's thread may read them.
-    const QImage picture = mappedBitmap(QStringLiteral(":/tree.bmp"));
-    const std::string file = QFile::encodeName(path).toStdString();
-    const QString name = QFileInfo(path).fileName();
-
-    std::vector<Message> warnings; // none either when the user cancelled
-    LongJob job(m_window, [name](std::int64_t done, std::int64_t total) {
-        if (total == 0)
-            return tr("Exporting %1").arg(name);
-        const QLocale locale;
-        return tr("Exporting %1: %2 of %3 frames")
-                .arg(name, locale.toString(qint64(done)), locale.toString(qint64(total)));
-    });
-    job.run([&](const LongJob::Report &report) {
-        try {
-            warnings = exportAnimation(figure, picture, file, report);
-        } catch (const Cancelled &) {
-        }
-    });
-    for (const Message &warning : warnings)
-        NoticeBox::show(TranslatedMessage::of(warning));
+    runAnimationExport(m_window, path,
+                       [figure](const QImage &picture, const std::string &file,
+                                const FrameProgress::Report &report) {
+                           return exportAnimation(figure, picture, file, report);
+                       });
 }
 
 void FigureActions::ExportFirmwareClick()

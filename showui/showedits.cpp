@@ -73,6 +73,22 @@ void ShowEdits::applied(std::uint64_t id, bool done)
     emit stateChanged();
 }
 
+std::vector<int> ShowEdits::validRows(std::vector<int> rows) const
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::erase_if(rows, [this](int row) { return row < 0 || row >= m_model.show().size(); });
+    return rows;
+}
+
+std::vector<NamedFigure> ShowEdits::figuresAt(const std::vector<int> &rows) const
+{
+    std::vector<NamedFigure> figures;
+    for (const int row : rows)
+        figures.push_back(m_model.show().at(row));
+    return figures;
+}
+
 void ShowEdits::insert(int row, const std::vector<NamedFigure> &figures, const QString &verb)
 {
     if (figures.empty())
@@ -94,15 +110,10 @@ void ShowEdits::insert(int row, const std::vector<NamedFigure> &figures, const Q
 
 void ShowEdits::remove(const std::vector<int> &rows, const QString &verb)
 {
-    std::vector<int> sorted = rows;
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    std::erase_if(sorted, [this](int row) { return row < 0 || row >= m_model.show().size(); });
+    const std::vector<int> sorted = validRows(rows);
     if (sorted.empty())
         return;
-    std::vector<NamedFigure> figures;
-    for (const int row : sorted)
-        figures.push_back(m_model.show().at(row));
+    const std::vector<NamedFigure> figures = figuresAt(sorted);
     push(
             tr("%1 %2").arg(verb, figuresWord(figures)),
             [this, sorted] {
@@ -134,10 +145,7 @@ void ShowEdits::replace(int row, const NamedFigure &figure)
 
 void ShowEdits::move(const std::vector<int> &rows, int before)
 {
-    std::vector<int> sorted = rows;
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    std::erase_if(sorted, [this](int row) { return row < 0 || row >= m_model.show().size(); });
+    const std::vector<int> sorted = validRows(rows);
     if (sorted.empty())
         return;
     // A move that leaves every row where it is is no step.
@@ -146,9 +154,7 @@ void ShowEdits::move(const std::vector<int> &rows, int before)
     const int target = std::clamp(before, 0, m_model.show().size()) - above;
     if (sorted.front() == target && sorted.back() == target + count - 1)
         return;
-    std::vector<NamedFigure> figures;
-    for (const int row : sorted)
-        figures.push_back(m_model.show().at(row));
+    const std::vector<NamedFigure> figures = figuresAt(sorted);
     push(
             tr("Move %1").arg(figuresWord(figures)),
             [this, sorted, before, count] {

@@ -50,6 +50,9 @@ private:
     void push(const QString &name, std::function<std::pair<int, int>()> redo,
               std::function<std::pair<int, int>()> undo);
     void applied(std::uint64_t id, bool done);
+    // Sorted, each once, all within the show.
+    std::vector<int> validRows(std::vector<int> rows) const;
+    std::vector<NamedFigure> figuresAt(const std::vector<int> &rows) const;
     std::uint64_t topId() const { return m_inForce.empty() ? 0 : m_inForce.back(); }
 
     ShowModel &m_model;

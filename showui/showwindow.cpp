@@ -1,16 +1,14 @@
 #include "showui/showwindow.h"
 
 #include "animation/animationexport.h"
-#include "controls/longjob.h"
-#include "controls/mappedbitmap.h"
 #include "display/figureplayer.h"
 #include "document/figuredocument.h"
 #include "figurefile/figurereader.h"
+#include "files/animationexportjob.h"
 #include "files/animationfiledialog.h"
 #include "files/firmwarefiledialog.h"
 #include "firmware/firmwaresketch.h"
 #include "messages/guarded.h"
-#include "messages/noticebox.h"
 #include "model/pinelumeerror.h"
 #include "show/showcapacity.h"
 #include "show/showfile.h"
@@ -331,12 +329,16 @@ void ShowWindow::removeFigures(const QString &verb)
 void ShowWindow::duplicateFigures()
 {
     const std::vector<int> rows = selectedRows();
-    if (rows.empty())
-        return;
+    if (!rows.empty())
+        m_edits->insert(rows.back() + 1, selectedFigures(), tr("Duplicate"));
+}
+
+std::vector<NamedFigure> ShowWindow::selectedFigures() const
+{
     std::vector<NamedFigure> figures;
-    for (const int row : rows)
+    for (const int row : selectedRows())
         figures.push_back(m_model->show().at(row));
-    m_edits->insert(rows.back() + 1, figures, tr("Duplicate"));
+    return figures;
 }
 
 void ShowWindow::moveBy(int offset)
@@ -352,13 +354,9 @@ void ShowWindow::moveBy(int offset)
 
 void ShowWindow::copyFigures()
 {
-    const std::vector<int> rows = selectedRows();
-    if (rows.empty())
-        return;
-    std::vector<NamedFigure> figures;
-    for (const int row : rows)
-        figures.push_back(m_model->show().at(row));
-    QApplication::clipboard()->setText(QString::fromStdString(showText(figures)));
+    const std::vector<NamedFigure> figures = selectedFigures();
+    if (!figures.empty())
+        QApplication::clipboard()->setText(QString::fromStdString(showText(figures)));
 }
 
 void ShowWindow::cutFigures()
@@ -568,33 +566,18 @@ void ShowWindow::exportFirmware()
         ::exportFirmware(m_model->show().figures(), QFile::encodeName(path).toStdString());
 }
 
-// A long show takes seconds, so the export runs off the GUI thread, on copies of its own.
+// A long show takes seconds, so the export runs off the GUI thread, on a copy of the show.
 void ShowWindow::exportAnimation()
 {
     const QString path = askAnimationPath(this);
     if (path.isEmpty())
         return;
     const std::vector<FigureState> figures = m_model->show().states();
-    // The picture's pixels are the resource's, read-only, so the export's thread may read them.
-    const QImage picture = mappedBitmap(QStringLiteral(":/tree.bmp"));
-    const std::string file = QFile::encodeName(path).toStdString();
-    const QString name = QFileInfo(path).fileName();
-    std::vector<Message> warnings;
-    LongJob job(this, [name](std::int64_t done, std::int64_t total) {
-        if (total == 0)
-            return tr("Exporting %1").arg(name);
-        const QLocale locale;
-        return tr("Exporting %1: %2 of %3 frames")
-                .arg(name, locale.toString(qint64(done)), locale.toString(qint64(total)));
-    });
-    job.run([&](const LongJob::Report &report) {
-        try {
-            warnings = exportShowAnimation(figures, picture, file, report);
-        } catch (const Cancelled &) {
-        }
-    });
-    for (const Message &warning : warnings)
-        NoticeBox::show(TranslatedMessage::of(warning));
+    runAnimationExport(this, path,
+                       [figures](const QImage &picture, const std::string &file,
+                                 const FrameProgress::Report &report) {
+                           return exportShowAnimation(figures, picture, file, report);
+                       });
 }
 
 void ShowWindow::showState()

@@ -62,6 +62,7 @@ private:
     void addRecentMenu(QMenu *file);
 
     std::vector<int> selectedRows() const;
+    std::vector<NamedFigure> selectedFigures() const;
     void selectRows(int first, int count);
     void addFigure();
     void replaceFigure();

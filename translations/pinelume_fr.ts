@@ -1404,14 +1404,6 @@
         <translation>Exporter l&apos;&amp;animation du spectacle…</translation>
     </message>
     <message>
-        <source>Exporting %1</source>
-        <translation>Export de %1</translation>
-    </message>
-    <message>
-        <source>Exporting %1: %2 of %3 frames</source>
-        <translation>Export de %1 : %2 images sur %3</translation>
-    </message>
-    <message>
         <source>1 figure, %1 in all</source>
         <translation>1 figure, %1 en tout</translation>
     </message>

@@ -1,3 +1,4 @@
+#include "e2efiles.h"
 #include "xsession.h"
 
 #include "display/ledcolour.h"
@@ -11,7 +12,6 @@
 #include <QThread>
 
 #include <cmath>
-#include <sys/stat.h>
 
 namespace {
 
@@ -71,25 +71,6 @@ QString xClipboard()
         return QStringLiteral("<xclip hung>");
     }
     return QString::fromUtf8(xclip.readAllStandardOutput());
-}
-
-bool writeFile(const QString &path, const QByteArray &contents)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-// Saving replaces a file by a new one, so a new inode shows it was written again.
-ino_t inodeOf(const QString &path)
-{
-    struct stat info;
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
 } // namespace

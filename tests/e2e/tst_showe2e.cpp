@@ -1,3 +1,4 @@
+#include "e2efiles.h"
 #include "xsession.h"
 
 #include "display/ledcolour.h"
@@ -9,8 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-
-#include <sys/stat.h>
 
 // The show window of the real program, worked with the keyboard in a real X server.
 
@@ -32,24 +31,6 @@ const QColor red = qColorOf(LedTable[5].lit);
 const QColor black(0, 0, 0);
 
 const QString Dash = QStringLiteral(" \u2014 Pinelume show");
-
-bool writeFile(const QString &path, const QByteArray &contents)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-ino_t inodeOf(const QString &path)
-{
-    struct stat info;
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
-}
 
 // Types text into the window with id `window`, as a user would.
 void typeText(const QString &window, const QString &text)
