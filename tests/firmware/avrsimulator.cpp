@@ -136,7 +136,8 @@ void AvrSimulator::loadEeprom(const std::vector<std::uint8_t> &bytes, std::uint3
     if (bytes.size() > EepromSize || address > EepromSize - bytes.size())
         throw std::out_of_range("the bytes do not fit in EEPROM at " + std::to_string(address));
     std::vector<std::uint8_t> copy = bytes;
-    avr_eeprom_desc_t desc { copy.data(), address, std::uint32_t(copy.size()) };
+    // Checked above: the address fits the descriptor's 16 bits.
+    avr_eeprom_desc_t desc { copy.data(), std::uint16_t(address), std::uint32_t(copy.size()) };
     avr_ioctl(m_avr, AVR_IOCTL_EEPROM_SET, &desc);
 }
 
