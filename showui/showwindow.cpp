@@ -81,6 +81,8 @@ ShowWindow::ShowWindow(ShowWindowParts parts, QWidget *parent)
     m_list->setDragDropOverwriteMode(false);
     m_list->setTabKeyNavigation(false);
     m_list->setWordWrap(false);
+    // Select all is Ctrl+A; the corner would be a button without a name for screen readers.
+    m_list->setCornerButtonEnabled(false);
     // Fixed sizes: measuring ten thousand rows' contents would stall the window.
     m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_list->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -119,6 +121,7 @@ ShowWindow::ShowWindow(ShowWindowParts parts, QWidget *parent)
     side->addWidget(m_capacity);
     side->addStretch();
     auto *sidePanel = new QWidget;
+    sidePanel->setAccessibleName(tr("The show's length and room"));
     sidePanel->setLayout(side);
     sidePanel->setFixedWidth(30 * digit);
 
@@ -129,10 +132,16 @@ ShowWindow::ShowWindow(ShowWindowParts parts, QWidget *parent)
     layout->addLayout(top, 1);
     layout->addWidget(m_timeline);
     auto *central = new QWidget;
+    central->setAccessibleName(tr("Show"));
     central->setLayout(layout);
     setCentralWidget(central);
 
     createActions();
+    menuBar()->setAccessibleName(tr("Show menu"));
+    // Screen readers name every part they show: the list's area, its headers.
+    m_list->viewport()->setAccessibleName(tr("Figures of the show"));
+    m_list->horizontalHeader()->setAccessibleName(tr("Columns"));
+    m_list->verticalHeader()->setAccessibleName(tr("Rows"));
 
     connect(m_model, &ShowModel::moveRequested, this,
             [this](const std::vector<int> &rows, int before) {

@@ -1435,6 +1435,26 @@
         <source>Step &amp;back</source>
         <translation>Pas &amp;précédent</translation>
     </message>
+    <message>
+        <source>The show&apos;s length and room</source>
+        <translation>La durée du spectacle et sa place</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Spectacle</translation>
+    </message>
+    <message>
+        <source>Show menu</source>
+        <translation>Menu du spectacle</translation>
+    </message>
+    <message>
+        <source>Columns</source>
+        <translation>Colonnes</translation>
+    </message>
+    <message>
+        <source>Rows</source>
+        <translation>Lignes</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>

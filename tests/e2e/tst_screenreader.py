@@ -9,7 +9,9 @@ objects as a screen reader does, through pyatspi:
 - the eleven fields have eleven different names, those that say what each one holds;
 - each LED toggle tells its LED's state, and the state follows the LED: not shown yet, dark
   after its key (Alt and the LED's digit), lit after the screen reader presses it, dark again
-  when undone; the picture's description tells the same.
+  when undone; the picture's description tells the same;
+- the show window, opened with a show of two figures, names each cell of its list after the
+  figure of its row first.
 
 Prints what it found, and every fault; exits 1 on any fault.
 """
@@ -81,8 +83,12 @@ def find_application(pyatspi):
 def check_names(pyatspi, application):
     shown = [(node, path) for node, path in walk(application)
              if node.getState().contains(pyatspi.STATE_SHOWING)]
-    # Qt lists the scroll bars a memo never shows too; no screen reader presents those.
-    unnamed = [path for node, path in shown if not node.name]
+    # Qt lists the scroll bars a memo never shows too; no screen reader presents those. A table's
+    # first child is the corner between its headers, a pane Qt gives no name (the show's list
+    # has it switched off; select all is Ctrl+A).
+    unnamed = [path for node, path in shown if not node.name and not (
+        node.getRoleName() == "panel" and node.parent.getRoleName() == "table"
+        and node.getIndexInParent() == 0)]
     controls = [node for node, _ in shown if node.getRoleName() in ("push button", "text")]
     print(f"{len(shown)} objects shown, {len(controls)} of them controls; {len(unnamed)} unnamed")
     for path in unnamed:
@@ -136,6 +142,31 @@ def check_toggles(named, xdotool):
         fault(f"the picture is described as '{picture.description}', without '{described}'")
 
 
+SHOW = {"name": "Party.txt", "figures": ["Red", "Star"],
+        "lines": "SomeOne (3,5,7,8,8,8,8,8,8,200);     //Red\r\n"
+                 "SomeOne (1,0,1,2,3,4,5,6,7,100);     //Star\r\n"}
+
+
+def check_show(pyatspi, application):
+    title = SHOW["name"] + " \u2014 Pinelume show"
+    frames = [application.getChildAtIndex(index) for index in range(application.childCount)]
+    show = next((frame for frame in frames if frame is not None and frame.name == title), None)
+    if show is None:
+        fault(f"no window named '{title}' on the accessibility bus")
+        return
+    cells = [node.name for node, _ in walk(show) if node.getRoleName() == "table cell"]
+    by_figure = {figure: [name for name in cells if name.startswith(figure)]
+                 for figure in SHOW["figures"]}
+    print(f"the show's list: {len(cells)} cells, " + ", ".join(
+        f"{len(named)} named after {figure}" for figure, named in by_figure.items()))
+    for figure, named in by_figure.items():
+        if not named:
+            fault(f"no cell of the show's list is named after {figure}")
+    strays = [name for name in cells if not any(name.startswith(f) for f in SHOW["figures"])]
+    for name in strays[:5]:
+        fault(f"a cell of the show's list is named '{name}', not after its figure")
+
+
 def main(program, xdotool, launcher):
     started = time.monotonic()
     processes = []
@@ -148,15 +179,27 @@ def main(program, xdotool, launcher):
             # Imported once the bus is there: pyatspi connects to it at once.
             import pyatspi
 
+            # The registry starts as it is first asked: before the program looks for it, or
+            # the program would find no one to register with.
+            pyatspi.Registry.getDesktop(0).childCount
+
             environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-            pinelume = subprocess.Popen([os.path.abspath(program)], cwd=folder, env=environment)
+            with open(os.path.join(folder, SHOW["name"]), "w", newline="") as show:
+                show.write(SHOW["lines"])
+            pinelume = subprocess.Popen([os.path.abspath(program), "--show", SHOW["name"]],
+                                        cwd=folder, env=environment)
             processes.append(pinelume)
             application = wait_for(lambda: find_application(pyatspi), 20.0)
             if application is None:
                 fault("Pinelume's window never showed on the accessibility bus")
                 return
+            wait_for(lambda: any(
+                application.getChildAtIndex(index) is not None
+                and application.getChildAtIndex(index).name.startswith(SHOW["name"])
+                for index in range(application.childCount)))
             named = check_names(pyatspi, application)
             check_toggles(named, xdotool)
+            check_show(pyatspi, application)
             if pinelume.poll() is not None:
                 fault(f"Pinelume ended with status {pinelume.returncode}")
         finally:
