@@ -62,21 +62,29 @@ void ShowModel::insertFigures(int row, const std::vector<NamedFigure> &figures)
 
 std::vector<NamedFigure> ShowModel::takeRows(const std::vector<int> &rows)
 {
-    std::vector<NamedFigure> taken;
-    int first = m_show.size();
-    for (const auto &[from, to] : runsFromTheEnd(rows)) {
-        if (from < 0 || to >= m_show.size())
-            continue;
-        beginRemoveRows(QModelIndex(), from, to);
-        std::vector<int> run;
+    std::vector<std::pair<int, int>> runs = runsFromTheEnd(rows);
+    std::erase_if(runs,
+                  [this](const auto &run) { return run.first < 0 || run.second >= m_show.size(); });
+    if (runs.empty())
+        return {};
+    std::vector<int> taking;
+    for (const auto &[from, to] : runs) {
         for (int row = from; row <= to; ++row)
-            run.push_back(row);
-        std::vector<NamedFigure> figures = m_show.take(run);
-        taken.insert(taken.begin(), figures.begin(), figures.end());
-        endRemoveRows();
-        first = from;
+            taking.push_back(row);
     }
-    startsChangedFrom(first);
+    // Rows apart go in one pass, the view told once: a run at a time would move the rows
+    // after each run again, too slow for thousands of them.
+    const bool oneRun = runs.size() == 1;
+    if (oneRun)
+        beginRemoveRows(QModelIndex(), runs.front().first, runs.front().second);
+    else
+        beginResetModel();
+    std::vector<NamedFigure> taken = m_show.take(taking);
+    if (oneRun)
+        endRemoveRows();
+    else
+        endResetModel();
+    startsChangedFrom(runs.back().first);
     return taken;
 }
 

@@ -151,10 +151,16 @@ ShowWindow::ShowWindow(ShowWindowParts parts, QWidget *parent)
             [this](const QMimeData *data, int row) { runGuarded([&] { takeDrop(data, row); }); });
     connect(m_edits, &ShowEdits::rowsTouched, this, &ShowWindow::selectRows);
     connect(m_edits, &ShowEdits::stateChanged, this, &ShowWindow::showState);
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, &ShowWindow::showTotals);
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &ShowWindow::showTotals);
-    connect(m_edits, &ShowEdits::rowsTouched, this, &ShowWindow::showTotals);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &ShowWindow::showTotals);
+    // Once per edit, however many signals it took the model: the room is counted over the
+    // whole show.
+    m_totalsTimer.setSingleShot(true);
+    m_totalsTimer.setInterval(0);
+    connect(&m_totalsTimer, &QTimer::timeout, this, &ShowWindow::showTotals);
+    const auto totalsChanged = [this] { m_totalsTimer.start(); };
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, totalsChanged);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, totalsChanged);
+    connect(m_edits, &ShowEdits::rowsTouched, this, totalsChanged);
+    connect(m_model, &QAbstractItemModel::modelReset, this, totalsChanged);
     connect(m_list, &QAbstractItemView::activated, this, [this](const QModelIndex &index) {
         runGuarded([&] { loadIntoDesigner(index.row()); });
     });
@@ -269,8 +275,8 @@ void ShowWindow::createActions()
         play->addAction(m_parts.loop);
 
     QMenu *tree = menuBar()->addMenu(tr("&Tree"));
-    m_writeAction = add(tree, tr("&Write show to tree"),
-                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), [this] { writeToTree(); });
+    add(tree, tr("&Write show to tree"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T),
+        [this] { writeToTree(); });
 }
 
 void ShowWindow::addRecentMenu(QMenu *file)
@@ -559,9 +565,10 @@ void ShowWindow::showPosition()
                                                     ShowModel::timeText(show.totalMs())));
 }
 
+// A show too large for the tree is refused by the link, with its size, before anything is sent.
 void ShowWindow::writeToTree()
 {
-    if (!m_parts.tree)
+    if (!m_parts.tree || m_model->rowCount() == 0)
         return;
     m_parts.tree->writeShow(m_model->show().states());
 }
@@ -623,6 +630,4 @@ void ShowWindow::showTotals()
                     + tr("%1 bytes too many for the board")
                               .arg(bytes(capacity.firmwareBytes - capacity.firmwareCapacity));
     m_capacity->setText(tree + QStringLiteral("\n\n") + firmware);
-    if (m_writeAction)
-        m_writeAction->setEnabled(capacity.fitsTree() && show.size() > 0);
 }

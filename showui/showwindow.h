@@ -107,8 +107,8 @@ private:
     QLabel *m_position;
     QMenu *m_recentMenu = nullptr;
     QAction *m_playAction = nullptr;
-    QAction *m_writeAction = nullptr;
     QAction *m_pauseAction = nullptr;
     std::array<QAction *, 2> m_stepActions {};
     QTimer m_positionTimer;
+    QTimer m_totalsTimer;
 };

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSettings>
@@ -130,6 +131,8 @@ void TestShowWindow::composesFromTheKeyboardWithUndo()
     addDesignerFigure(lettered("C"));
     QCOMPARE(names(), QString("ABC"));
     QVERIFY(m_show->isWindowModified());
+    auto *total = m_show->findChild<QLabel *>("showTotal");
+    QTRY_COMPARE(total->text(), QString("3 figures, 0:00.060 in all"));
 
     // C, selected as the last added, goes up; A goes down past B.
     key(Qt::Key_Up, Qt::AltModifier);
@@ -211,6 +214,19 @@ void TestShowWindow::dropsAndPastesAreStepsToo()
 
     for (int step = 0; step < 4; ++step)
         key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(names(), QString("ABCD"));
+
+    // Rows apart: moved down together, removed together, each undone whole.
+    selectOnly(0);
+    m_show->list()->selectionModel()->select(
+            model->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    key(Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(names(), QString("BDAC"));
+    key(Qt::Key_Delete);
+    QCOMPARE(names(), QString("BD"));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(names(), QString("BDAC"));
+    key(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(names(), QString("ABCD"));
 }
 
