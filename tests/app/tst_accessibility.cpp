@@ -156,13 +156,8 @@ void TestAccessibility::controlSaysWhatItIs()
     QFETCH(QString, name);
     QFETCH(QString, description);
 
-    const QStringList parts = control.split(' ');
-    QObject *object = form->findChild<QWidget *>(parts[0]);
+    QObject *object = form->control(control);
     QVERIFY(object);
-    if (parts.size() > 1) {
-        auto *spinner = qobject_cast<UpDown *>(object);
-        object = parts[1] == "up" ? spinner->upArrow() : spinner->downArrow();
-    }
     QCOMPARE(nameOf(object), name);
     QCOMPARE(descriptionOf(object), description);
 }

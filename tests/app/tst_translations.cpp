@@ -296,13 +296,8 @@ void TestTranslations::controlsAreNamedInFrench()
     QFETCH(QString, control);
     QFETCH(QString, name);
 
-    const QStringList parts = control.split(' ');
-    QObject *object = form->findChild<QWidget *>(parts[0]);
+    QObject *object = form->control(control);
     QVERIFY(object);
-    if (parts.size() > 1) {
-        auto *spinner = qobject_cast<UpDown *>(object);
-        object = parts[1] == "up" ? spinner->upArrow() : spinner->downArrow();
-    }
     QCOMPARE(QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name), name);
 }
 

@@ -62,6 +62,18 @@ public:
         return found;
     }
 
+    // A control by its object name, or a spinner's arrow: "UpDown1 up", "UpDown1 down".
+    QObject *control(const QString &path) const
+    {
+        const QStringList parts = path.split(' ');
+        QObject *object = m_window->findChild<QWidget *>(parts[0]);
+        if (object && parts.size() > 1) {
+            auto *spinner = qobject_cast<UpDown *>(object);
+            object = parts[1] == "up" ? spinner->upArrow() : spinner->downArrow();
+        }
+        return object;
+    }
+
     // The window itself, where a test needs the widget.
     QScrollArea *window() const { return m_area; }
     operator QWidget *() const { return m_area; }

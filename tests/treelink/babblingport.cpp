@@ -1,5 +1,7 @@
 #include "tests/treelink/babblingport.h"
 
+#include "tests/treelink/rawpty.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -27,17 +29,7 @@ const std::string Sentences
 BabblingPort::BabblingPort(Kind kind)
     : m_kind(kind)
 {
-    m_master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
-        throw std::runtime_error("no pseudo-terminal");
-    m_slaveName = QString::fromLocal8Bit(ptsname(m_master));
-    // Raw from the start, so that nothing is echoed or translated.
-    const int slave = ::open(ptsname(m_master), O_RDWR | O_NOCTTY);
-    termios settings {};
-    tcgetattr(slave, &settings);
-    cfmakeraw(&settings);
-    tcsetattr(slave, TCSANOW, &settings);
-    ::close(slave);
+    m_master = openRawPty(O_NONBLOCK, m_slaveName);
     m_thread = std::thread([this] { run(); });
 }
 

@@ -1,5 +1,7 @@
 #include "tests/treelink/fakebootloader.h"
 
+#include "tests/treelink/rawpty.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -11,17 +13,7 @@
 FakeBootloader::FakeBootloader()
     : m_flash(32 * 1024, char(0xFF))
 {
-    m_master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
-        throw std::runtime_error("no pseudo-terminal");
-    m_slaveName = QString::fromLocal8Bit(ptsname(m_master));
-    // Raw from the start, so that nothing is echoed before the client sets the line up.
-    const int slave = ::open(ptsname(m_master), O_RDWR | O_NOCTTY);
-    termios settings {};
-    tcgetattr(slave, &settings);
-    cfmakeraw(&settings);
-    tcsetattr(slave, TCSANOW, &settings);
-    ::close(slave);
+    m_master = openRawPty(0, m_slaveName);
     m_thread = std::thread([this] { serve(); });
 }
 
