@@ -115,8 +115,7 @@ const TreeWiring &defaultTreeWiring()
 
 bool playsOnTree(const FigureState &figure)
 {
-    const PlaySchedule schedule = schedulePlayback(figure);
-    return !schedule.isEmpty() && !schedule.isInstant();
+    return schedulePlayback(figure).takesTime();
 }
 
 void checkWiring(const TreeWiring &wiring)

@@ -38,9 +38,9 @@ public:
     }
 };
 
-// Whether the figure changes anything on the tree. A figure without frames or without an LED
-// in its order plays nothing; one without a delay only lights the LEDs of its order, which
-// every figure already leaves lit. The image leaves these out.
+// Whether the figure changes anything on the tree (PlaySchedule::takesTime): one without a
+// delay only lights the LEDs of its order, which every figure already leaves lit. The image
+// leaves the others out.
 bool playsOnTree(const FigureState &figure);
 
 // Throws ShowError naming the LED and the pin when a pin is outside 2..19 or used twice.

@@ -53,6 +53,12 @@ public:
     // Every step is due at once (a delay of 0 or less, whether or not anything plays): nothing
     // between them can be seen, and one frame already ends in the state every frame ends in.
     bool isInstant() const { return m_stepMs == 0; }
+    // Whether the figure takes time in a list of figures played one after another (a show, the
+    // tree's): one that plays nothing, or plays without a wait, changes nothing the list's end
+    // would not, so the list passes over it and it takes no time there.
+    bool takesTime() const { return !isEmpty() && !isInstant(); }
+    // How long it takes in such a list: its duration, or 0 when it takes no time.
+    std::int64_t listDurationMs() const { return takesTime() ? durationMs() : 0; }
 
     // The frames played, 0 when nothing plays.
     std::int64_t frameCount() const { return isEmpty() ? 0 : m_frames; }

@@ -26,7 +26,7 @@ std::vector<int> sortedRows(std::vector<int> rows, int size)
 
 std::int64_t showDurationMs(const FigureState &figure)
 {
-    return playsOnTree(figure) ? schedulePlayback(figure).durationMs() : 0;
+    return schedulePlayback(figure).listDurationMs();
 }
 
 Show::Show(std::vector<NamedFigure> figures)

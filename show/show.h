@@ -54,6 +54,5 @@ private:
     mutable std::size_t m_validStarts = 1;
 };
 
-// How long the figure takes in a show: its schedule's duration, or 0 when it plays nothing on
-// the tree.
+// How long the figure takes in a show (PlaySchedule::listDurationMs).
 std::int64_t showDurationMs(const FigureState &figure);
