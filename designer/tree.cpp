@@ -18,6 +18,7 @@
 #include "playback/playbackcontrols.h"
 #include "playback/playbackinputguard.h"
 #include "showui/showwindow.h"
+#include "transport/transport.h"
 #include "treeui/treeconnection.h"
 #include "undo/figureundo.h"
 #include "undo/undokeys.h"
@@ -69,6 +70,7 @@ TForm1::TForm1(QWidget *parent)
     Accessibility::apply(m_controls, *m_toggles->preview(), *this);
 
     m_player = new FigurePlayer(*m_controls.PaintBox1, this);
+    m_transport = new Transport(*m_player, this);
     m_inputGuard = new PlaybackInputGuard(
             this, [this] { stopPlayback(); }, this);
     connect(m_player, &FigurePlayer::finished, m_inputGuard, &PlaybackInputGuard::remove);
@@ -81,9 +83,10 @@ TForm1::TForm1(QWidget *parent)
     m_figureActions = new FigureActions(*m_document, *m_menu, this);
     m_figureActions->takeDropsOn(client);
     createUndoActions();
-    m_playback
-            = new PlaybackControls(*m_player, *m_inputGuard, *m_controls.PaintBox1, *m_menu, this);
+    m_playback = new PlaybackControls(*m_transport, *m_player, *m_inputGuard, *m_controls.PaintBox1,
+                                      *m_menu, this);
     m_tree = new TreeConnection(*m_document, *m_menu, this);
+    m_tree->follow(*m_transport);
     m_menu->addAction(tr("Show\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                       [this] { showWindow(); });
     m_controls.PaintBox1->setTreeLabel(m_tree->label());
@@ -133,18 +136,15 @@ void TForm1::TreeClick()
 
 void TForm1::TestClick()
 {
-    PlaySchedule schedule = schedulePlayback(m_document->figure());
-    if (schedule.isEmpty())
+    if (schedulePlayback(m_document->figure()).isEmpty())
         return;
     m_inputGuard->install();
-    m_tree->playLive(m_document->figure());
-    m_player->play(std::move(schedule));
+    m_transport->playFigure(m_document->figure());
 }
 
 void TForm1::stopPlayback()
 {
-    m_player->stop();
-    m_tree->stopLive();
+    m_transport->stop();
 }
 
 void TForm1::SaveClick()

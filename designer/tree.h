@@ -29,6 +29,7 @@ class PlaybackControls;
 class PlaybackInputGuard;
 class ShowWindow;
 class TreeConnection;
+class Transport;
 
 class TForm1 : public QScrollArea
 {
@@ -67,6 +68,7 @@ private:
     FormControls m_controls;
     LedToggleButtons *m_toggles;
     FigurePlayer *m_player;
+    Transport *m_transport; // what plays on the picture, and on the tree beside it
     PlaybackInputGuard *m_inputGuard;
     PictureMenu *m_menu;
     FigureUndo *m_undo;

@@ -214,6 +214,23 @@ std::int64_t FigurePlayer::stepInRound() const
     return perRound == 0 || m_drawn == 0 ? 0 : (m_drawn - 1) % perRound + 1;
 }
 
+FigurePlayer::ClockPoint FigurePlayer::clockPoint() const
+{
+    const Nanos wholeMs = (m_fixedFigureNanos + NanosPerMs - 1) / NanosPerMs;
+    if (m_paused)
+        return { m_fixedAt, std::int64_t(m_fixedFigureNanos / NanosPerMs) };
+    return { m_fixedAt + nanoseconds(std::int64_t(realNanosTo(std::int64_t(wholeMs)))),
+             std::int64_t(wholeMs) };
+}
+
+std::int64_t FigurePlayer::positionMs() const
+{
+    if (!m_playing)
+        return 0;
+    const Nanos at = m_paused ? m_fixedFigureNanos : figureNanosAt(Clock::now());
+    return std::int64_t(std::max<Nanos>(at, 0) / NanosPerMs);
+}
+
 void FigurePlayer::playNextStep()
 {
     if (!m_playing || m_paused)

@@ -34,6 +34,8 @@ class FigurePlayer : public QObject
     Q_OBJECT
 
 public:
+    using Clock = std::chrono::steady_clock;
+
     explicit FigurePlayer(LampSurface &surface, QObject *parent = nullptr);
     // Deleting a player mid-figure just ends it there, without finished().
     ~FigurePlayer() override;
@@ -85,6 +87,19 @@ public:
     std::int64_t roundStepCount() const;
     std::int64_t stepInRound() const;
 
+    // The preview's clock, for what keeps time beside the picture (the tree): the real instant
+    // at which the figure stands `figureMs` from its start, counting every round, on the first
+    // whole millisecond of the figure at or after the last start, resume, step or change of
+    // speed. While paused, the instant is that of the pause and the figure stands still there.
+    struct ClockPoint {
+        Clock::time_point at;
+        std::int64_t figureMs = 0;
+    };
+    ClockPoint clockPoint() const;
+    // Where the figure stands now, in ms from its start, counting every round; 0 when nothing
+    // plays.
+    std::int64_t positionMs() const;
+
 signals:
     // A figure starts, before its first drawing.
     void started();
@@ -95,7 +110,6 @@ signals:
     void stateChanged();
 
 private:
-    using Clock = std::chrono::steady_clock;
     // Nanoseconds of the figure or of the clock: a figure's 2^63 ms at a speed of 1/8 fit.
     using Nanos = __int128;
 

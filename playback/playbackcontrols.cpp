@@ -5,6 +5,7 @@
 #include "display/lamplayer.h"
 #include "messages/guarded.h"
 #include "playback/playbackinputguard.h"
+#include "transport/transport.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -30,22 +31,30 @@ const QChar LoopSign(0x27F3);
 
 } // namespace
 
-PlaybackControls::PlaybackControls(FigurePlayer &player, PlaybackInputGuard &guard,
-                                   LampLayer &layer, PictureMenu &menu, QWidget *window)
+PlaybackControls::PlaybackControls(Transport &transport, FigurePlayer &player,
+                                   PlaybackInputGuard &guard, LampLayer &layer, PictureMenu &menu,
+                                   QWidget *window)
     : QObject(window)
+    , m_transport(transport)
     , m_player(player)
     , m_layer(layer)
 {
     setObjectName(QStringLiteral("playbackControls"));
     m_loop = menu.addAction(tr("Loop"), QKeySequence(Qt::CTRL | Qt::Key_L),
-                            [this] { m_player.setLooping(m_loop->isChecked()); });
+                            [this] { m_transport.setLooping(m_loop->isChecked()); });
     m_loop->setCheckable(true);
-    m_loop->setChecked(m_player.isLooping());
+    m_loop->setChecked(m_transport.isLooping());
     addSpeedMenu(menu, window);
 
-    guard.letThrough(Qt::Key_Space, [this] { runGuarded([this] { togglePause(); }); });
-    guard.letThrough(Qt::Key_Right, [this] { runGuarded([this] { m_player.stepForward(); }); });
-    guard.letThrough(Qt::Key_Left, [this] { runGuarded([this] { m_player.stepBack(); }); });
+    guard.letThrough(Qt::Key_Space, [this] { runGuarded([this] { m_transport.togglePause(); }); });
+    guard.letThrough(Qt::Key_Right, [this] { runGuarded([this] { m_transport.stepForward(); }); });
+    guard.letThrough(Qt::Key_Left, [this] { runGuarded([this] { m_transport.stepBack(); }); });
+    // Loop and the speed are the transport's, whoever set them.
+    connect(&m_transport, &Transport::stateChanged, this, [this] {
+        m_loop->setChecked(m_transport.isLooping());
+        for (int i = 0; i < m_speeds.size(); ++i)
+            m_speeds[i]->setChecked(PreviewSpeeds[std::size_t(i)] == m_transport.speed());
+    });
 
     m_progressTimer.setSingleShot(true);
     connect(&m_progressTimer, &QTimer::timeout, this, &PlaybackControls::showLabel);
@@ -61,10 +70,10 @@ void PlaybackControls::addSpeedMenu(PictureMenu &pictureMenu, QWidget *window)
     for (const PlaySpeed speed : PreviewSpeeds) {
         QAction *action = menu->addAction(speedText(speed));
         action->setCheckable(true);
-        action->setChecked(speed == m_player.speed());
+        action->setChecked(speed == m_transport.speed());
         m_speedGroup->addAction(action);
         connect(action, &QAction::triggered, this,
-                [this, speed] { runGuarded([this, speed] { m_player.setSpeed(speed); }); });
+                [this, speed] { runGuarded([this, speed] { m_transport.setSpeed(speed); }); });
         m_speeds << action;
     }
     // Only opens its submenu, so it has nothing to do itself.
@@ -88,19 +97,11 @@ QString PlaybackControls::labelText() const
                            .arg(m_player.isPaused() ? PauseSign : PlaySign)
                            .arg(m_player.stepInRound())
                            .arg(m_player.roundStepCount());
-    if (m_player.speed() != PlaySpeed {})
-        text += QLatin1Char(' ') + speedText(m_player.speed());
-    if (m_player.isLooping())
+    if (m_transport.speed() != PlaySpeed {})
+        text += QLatin1Char(' ') + speedText(m_transport.speed());
+    if (m_transport.isLooping())
         text += QLatin1Char(' ') + LoopSign;
     return text;
-}
-
-void PlaybackControls::togglePause()
-{
-    if (m_player.isPaused())
-        m_player.resume();
-    else
-        m_player.pause();
 }
 
 // While a figure plays on by itself only the step number changes, and nobody reads it faster
@@ -129,5 +130,6 @@ void PlaybackControls::showLabel()
 
 PlaybackControls::LabelMode PlaybackControls::labelMode() const
 {
-    return { m_player.isPlaying(), m_player.isPaused(), m_player.speed(), m_player.isLooping() };
+    return { m_player.isPlaying(), m_player.isPaused(), m_transport.speed(),
+             m_transport.isLooping() };
 }

@@ -15,6 +15,7 @@ class QAction;
 class QActionGroup;
 class PictureMenu;
 class QWidget;
+class Transport;
 
 // How the user works the player without a control of its own, since the window's layout is
 // fixed: Loop (Ctrl+L) and the preview's speed in the picture's context menu, set before Test;
@@ -26,9 +27,10 @@ class PlaybackControls : public QObject
     Q_OBJECT
 
 public:
-    // Adds Loop and Preview speed to the picture's menu; `window` owns the speed submenu.
-    PlaybackControls(FigurePlayer &player, PlaybackInputGuard &guard, LampLayer &layer,
-                     PictureMenu &menu, QWidget *window);
+    // Adds Loop and Preview speed to the picture's menu, which work the transport, as the keys
+    // do; the label follows the picture's player. `window` owns the speed submenu.
+    PlaybackControls(Transport &transport, FigurePlayer &player, PlaybackInputGuard &guard,
+                     LampLayer &layer, PictureMenu &menu, QWidget *window);
 
     QAction *loopAction() const { return m_loop; }
     // ×1/8 .. ×4, slowest first; one is checked.
@@ -43,7 +45,6 @@ public:
 
 private:
     void addSpeedMenu(PictureMenu &pictureMenu, QWidget *window);
-    void togglePause();
     void showState();
     void showLabel();
 
@@ -58,6 +59,7 @@ private:
     };
     LabelMode labelMode() const;
 
+    Transport &m_transport;
     FigurePlayer &m_player;
     LampLayer &m_layer;
     LabelMode m_shownMode;

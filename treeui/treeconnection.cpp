@@ -4,6 +4,7 @@
 #include "document/figuredocument.h"
 #include "messages/guarded.h"
 #include "messages/translatedmessage.h"
+#include "transport/transport.h"
 #include "treelink/treelink.h"
 #include "treeui/treeportdialog.h"
 #include "treeui/treesettings.h"
@@ -74,7 +75,6 @@ void TreeConnection::connectTo(const QString &port)
 
 void TreeConnection::disconnectFromTree()
 {
-    m_liveSent = false;
     m_link->disconnectFromTree();
 }
 
@@ -89,51 +89,71 @@ void TreeConnection::askWiring()
 void TreeConnection::writeFigure()
 {
     store({ m_document.figure() },
-          tr("Writing the figure to the tree on %1").arg(m_link->portName()));
+          tr("Writing the figure to the tree on %1").arg(m_link->portName()),
+          tr("Writing the figure\u2026"));
 }
 
 void TreeConnection::writeShow(const std::vector<FigureState> &figures)
 {
-    store(figures, tr("Writing the show to the tree on %1").arg(m_link->portName()));
+    store(figures, tr("Writing the show to the tree on %1").arg(m_link->portName()),
+          tr("Writing the show\u2026"));
 }
 
-void TreeConnection::store(const std::vector<FigureState> &figures, const QString &title)
+void TreeConnection::store(const std::vector<FigureState> &figures, const QString &title,
+                           const QString &doing)
 {
     if (!m_link->isConnected())
         throw std::runtime_error(tr("Connect to the tree first (Ctrl+T)").toStdString());
+    // The actions are disabled meanwhile; a write asked some other way is told, not dropped.
     if (m_link->isBusy())
-        return;
+        throw std::runtime_error(
+                tr("The tree on %1 is still busy with the last job: write again once it ended")
+                        .arg(m_link->portName())
+                        .toStdString());
     m_attempt = Attempt::Write;
+    m_writing = doing;
     m_step.clear();
     showProgress(title);
     m_link->storeShow(figures, m_wiring);
     showState();
 }
 
-void TreeConnection::playLive(const FigureState &figure)
+void TreeConnection::follow(Transport &transport)
 {
-    playLive(std::vector { figure });
+    connect(&transport, &Transport::cued, this, &TreeConnection::followCue);
 }
 
 void TreeConnection::playLive(const std::vector<FigureState> &figures)
 {
+    if (m_link->isConnected() && !m_link->isBusy())
+        m_link->playLive(figures, m_wiring);
+}
+
+void TreeConnection::stopLive()
+{
+    if (m_link->isConnected())
+        m_link->stopLive();
+}
+
+void TreeConnection::followCue(const TransportCue &cue)
+{
     if (!m_link->isConnected() || m_link->isBusy())
         return;
-    m_link->playLive(figures, m_wiring);
-    m_liveSent = true;
+    if (cue.kind == TransportCue::Kind::Stop) {
+        m_link->stopLive();
+        return;
+    }
+    m_link->playLive(*cue.figures, m_wiring);
+}
+
+bool TreeConnection::canWrite() const
+{
+    return m_link->isConnected() && !m_link->isBusy();
 }
 
 bool TreeConnection::isConnected() const
 {
     return m_link->isConnected();
-}
-
-void TreeConnection::stopLive()
-{
-    if (!m_liveSent || !m_link->isConnected())
-        return;
-    m_link->stopLive();
-    m_liveSent = false;
 }
 
 QString TreeConnection::label() const
@@ -155,9 +175,7 @@ QString TreeConnection::label() const
 
     QString detail = m_result;
     if (m_attempt != Attempt::None)
-        detail = !m_step.isEmpty()             ? m_step
-                 : m_attempt == Attempt::Write ? tr("Writing the figure\u2026")
-                                               : QString();
+        detail = !m_step.isEmpty() ? m_step : m_attempt == Attempt::Write ? m_writing : QString();
     return detail.isEmpty() ? state : state + QLatin1Char('\n') + detail;
 }
 
@@ -166,7 +184,11 @@ void TreeConnection::showState()
     const bool busy = m_link->isBusy();
     m_connectAction->setEnabled(!busy);
     m_disconnectAction->setEnabled(m_link->isConnected() || m_attempt == Attempt::Connect);
-    m_writeAction->setEnabled(m_link->isConnected() && !busy);
+    m_writeAction->setEnabled(canWrite());
+    if (canWrite() != m_couldWrite) {
+        m_couldWrite = canWrite();
+        emit canWriteChanged(m_couldWrite);
+    }
     const QString text = label();
     if (text == m_shownLabel)
         return;

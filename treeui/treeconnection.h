@@ -14,6 +14,8 @@ class FigureDocument;
 class PictureMenu;
 class QWidget;
 class TreeLink;
+class Transport;
+struct TransportCue;
 struct FigureState;
 
 // The window's link to the tree's board, through the picture's menu: "Connect to tree…"
@@ -47,10 +49,12 @@ public:
     // Stores the figures as the tree's show.
     void writeShow(const std::vector<FigureState> &figures);
     bool isConnected() const;
+    // Whether a write can start now: connected, and no job under way.
+    bool canWrite() const;
 
-    // Called as the picture starts and stops playing the figure, or a show's list; nothing when
-    // not connected. A list of any length streams while it plays.
-    void playLive(const FigureState &figure);
+    // While connected, the tree plays what the transport plays, in step with the picture: its
+    // every start, pause, step, seek, change of speed or loop, and stop.
+    void follow(Transport &transport);
     void playLive(const std::vector<FigureState> &figures);
     void stopLive();
 
@@ -59,12 +63,14 @@ public:
 
 signals:
     void labelChanged(const QString &label);
+    void canWriteChanged(bool canWrite);
 
 private:
     // What was asked of the board and has not ended yet.
     enum class Attempt { None, Connect, Write };
 
-    void store(const std::vector<FigureState> &figures, const QString &title);
+    // `doing` is what the label says meanwhile: "Writing the show…".
+    void store(const std::vector<FigureState> &figures, const QString &title, const QString &doing);
     void askPortAndConnect();
     void askWiring();
     void showProgress(const QString &title);
@@ -74,6 +80,7 @@ private:
     void showCancelled();
     void showError(std::exception_ptr error);
     void showState();
+    void followCue(const TransportCue &cue);
 
     FigureDocument &m_document;
     QWidget *m_window;
@@ -81,11 +88,12 @@ private:
     TreeWiring m_wiring;
     QString m_port; // as the user named it
     QPointer<QProgressDialog> m_progress;
-    bool m_liveSent = false;
     QAction *m_connectAction;
     QAction *m_disconnectAction;
     QAction *m_writeAction;
     Attempt m_attempt = Attempt::None;
+    QString m_writing; // what the label says while a write is under way
+    bool m_couldWrite = false;
     QString m_step; // how far the attempt under way is
     QString m_result; // what became of the last attempt
     QString m_shownLabel;

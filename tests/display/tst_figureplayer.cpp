@@ -1,5 +1,6 @@
 #include "display/figureplayer.h"
 #include "display/ledlamp.h"
+#include "tests/support/recordingsurface.h"
 
 #include <QEventLoop>
 #include <QSignalSpy>
@@ -20,53 +21,6 @@ using std::chrono::nanoseconds;
 
 // Generous: CI runs the tests on a loaded two-core machine.
 constexpr int PatienceMs = 10000;
-
-struct Drawing {
-    LampRect lamp;
-    ColorValue colour;
-    Clock::time_point at;
-    bool erased = false;
-};
-
-using Lamps = std::array<std::optional<ColorValue>, LedCount>;
-
-int ledAt(const LampRect &rect)
-{
-    for (int led = 0; led < LedCount; ++led) {
-        if (LampRectAt(LedTable[led].position) == rect)
-            return led;
-    }
-    return -1;
-}
-
-// Remembers each drawing and when it came, and what each lamp shows; a hook lets a test act from
-// inside a draw.
-class RecordingSurface : public LampSurface
-{
-public:
-    void DrawLamp(const LampRect &rect, ColorValue colour) override
-    {
-        drawings.push_back({ rect, colour, Clock::now() });
-        shown.at(std::size_t(ledAt(rect))) = colour;
-        if (onDraw)
-            onDraw();
-    }
-    void eraseLamp(const LampRect &rect) override
-    {
-        drawings.push_back({ rect, 0, Clock::now(), true });
-        shown.at(std::size_t(ledAt(rect))) = std::nullopt;
-        if (onDraw)
-            onDraw();
-    }
-    std::optional<ColorValue> shownLamp(const LampRect &rect) const override
-    {
-        return shown.at(std::size_t(ledAt(rect)));
-    }
-
-    std::vector<Drawing> drawings;
-    Lamps shown;
-    std::function<void()> onDraw;
-};
 
 PlaySchedule scheduleOf(int frames, int delayMs, std::array<std::int32_t, SlotCount> order)
 {
