@@ -42,6 +42,33 @@ const QByteArray LongText = "SomeOne (100,0,1,2,8,8,8,8,8,40);     //Long\r\n";
 const QByteArray StillText = "SomeOne (0,0,1,2,8,8,8,8,8,40);     //No frame\r\n"
                              "SomeOne (3,0,1,2,8,8,8,8,8,0);     //No delay\r\n";
 
+// The program awaits the end of a list by the host's clock, allowing the board's clock a few
+// tens of milliseconds behind it. Paced, the simulated board keeps to wall time, but falls
+// behind on a busy machine: then the timing of a run that ended by itself says nothing.
+constexpr std::int64_t MaxLagMs = 20;
+
+class BoardLag
+{
+public:
+    void start(const SimBoard &board)
+    {
+        m_wall.start();
+        m_cycle = board.cycle();
+    }
+    bool started() const { return m_wall.isValid(); }
+    // Since start(), or 0 before it.
+    std::int64_t ms(const SimBoard &board) const
+    {
+        if (!started())
+            return 0;
+        return m_wall.elapsed() - std::int64_t((board.cycle() - m_cycle) / Ms);
+    }
+
+private:
+    QElapsedTimer m_wall;
+    std::uint64_t m_cycle = 0;
+};
+
 std::int64_t passMsOf(const std::vector<FigureState> &figures)
 {
     std::int64_t total = 0;
@@ -203,11 +230,24 @@ void TestPlayTree::playsLiveThenTheStoredShow()
                           + arguments);
     QVERIFY(process.waitForStarted());
 
+    // From the first live edge on: until the signal, or the end.
+    BoardLag lag;
+    const auto watchLag = [&] {
+        if (!lag.started() && !liveEdges().empty())
+            lag.start(*board);
+    };
+    QElapsedTimer waited;
+    waited.start();
     std::uint64_t signalled = 0;
+    std::int64_t lagMs = 0;
     if (signal != 0) {
         // Some edges into the pass after the whole ones.
-        QTRY_VERIFY_WITH_TIMEOUT(liveEdges().size() >= std::size_t(passes) * pass.size() + 4,
-                                 30000);
+        while (liveEdges().size() < std::size_t(passes) * pass.size() + 4) {
+            QVERIFY(waited.elapsed() < 30000);
+            watchLag();
+            QTest::qWait(10);
+        }
+        lagMs = lag.ms(*board);
         signalled = board->cycle();
         QElapsedTimer clock;
         clock.start();
@@ -215,12 +255,19 @@ void TestPlayTree::playsLiveThenTheStoredShow()
         QVERIFY(process.waitForFinished(10000));
         QVERIFY2(clock.elapsed() <= 500, qPrintable(QString::number(clock.elapsed())));
     } else {
-        QVERIFY(process.waitForFinished(60000));
+        while (!process.waitForFinished(10)) {
+            QVERIFY(waited.elapsed() < 60000);
+            watchLag();
+        }
+        lagMs = lag.ms(*board);
     }
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
     QCOMPARE(process.readAllStandardOutput(), QByteArray());
     QCOMPARE(process.exitCode(), exitCode);
+    qInfo("the board fell %lld ms behind wall time while it played", static_cast<long long>(lagMs));
+    if (passes > 0 && lagMs > MaxLagMs)
+        QSKIP("the simulation fell behind wall time more than the program allows for: no result");
     const std::uint64_t exited = board->cycle();
     QVERIFY(board->waitForCycle(exited + 400 * Ms, 10000));
 
