@@ -133,10 +133,12 @@ private slots:
     void initTestCase();
     void playsLiveThenTheStoredShow_data();
     void playsLiveThenTheStoredShow();
+    void stopsWhileThePlayerIsWritten();
     void failures_data();
     void failures();
 
 private:
+    void start(QProcess &process, const QStringList &arguments);
     QString writeFile(const QString &name, const QByteArray &text);
 
     std::unique_ptr<SimBoard> m_board;
@@ -155,6 +157,17 @@ void TestPlayTree::initTestCase()
     writeFile("Back.txt", BackText);
     writeFile("Long.txt", LongText);
     writeFile("Still.txt", StillText);
+}
+
+// The real program, without a display, in the folder of the files.
+void TestPlayTree::start(QProcess &process, const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+        environment.remove(name);
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(m_folder.path());
+    process.start(PINELUME_EXECUTABLE, arguments);
 }
 
 QString TestPlayTree::writeFile(const QString &name, const QByteArray &text)
@@ -220,14 +233,8 @@ void TestPlayTree::playsLiveThenTheStoredShow()
                                wiring);
     };
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("DISPLAY");
-    environment.remove("QT_QPA_PLATFORM");
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(m_folder.path());
-    process.start(PINELUME_EXECUTABLE,
-                  QStringList { "--play-tree", QString::fromStdString(board->portName()) }
-                          + arguments);
+    start(process,
+          QStringList { "--play-tree", QString::fromStdString(board->portName()) } + arguments);
     QVERIFY(process.waitForStarted());
 
     // From the first live edge on: until the signal, or the end.
@@ -313,6 +320,41 @@ void TestPlayTree::playsLiveThenTheStoredShow()
     const QString failure
             = mismatch(slice(stored, 0, 20), scheduleFigureList(StoredShow, 1000), StoredWiring);
     QVERIFY2(failure.isEmpty(), qPrintable("the stored show: " + failure));
+}
+
+// Ctrl+C in the middle of the player's write ends the run as soon, and as the window's Cancel
+// does: the next session finds no player of this version there and writes it whole.
+void TestPlayTree::stopsWhileThePlayerIsWritten()
+{
+    SimBoard board;
+    board.setPaced(true);
+    board.powerCycle();
+    QProcess process;
+    start(process, { "--play-tree", QString::fromStdString(board.portName()), "Live.txt" });
+    QVERIFY(process.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (board.flashOperations().size() < 8) {
+        QVERIFY2(process.state() == QProcess::Running, process.readAllStandardError().constData());
+        QVERIFY(waited.elapsed() < 30000);
+        QTest::qWait(5);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    ::kill(process.processId(), SIGINT);
+    QVERIFY(process.waitForFinished(10000));
+    QVERIFY2(clock.elapsed() <= 500, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
+    QCOMPARE(process.exitCode(), 130);
+
+    try {
+        TreeSession session(QString::fromStdString(board.portName()));
+        session.start(embeddedPlayer(), [](int, int, const QString &) {});
+        QVERIFY(session.wroteThePlayer());
+    } catch (const std::exception &error) {
+        QFAIL(error.what());
+    }
 }
 
 void TestPlayTree::failures_data()
