@@ -28,10 +28,14 @@ extern "C" void noteSignal(int signal)
     errno = savedErrno;
 }
 
+// A signal the process was started ignoring (as a shell starts a command run in the background)
+// stays ignored.
 void catchSignal(int signal, struct sigaction *old)
 {
-    struct sigaction action {
-    };
+    ::sigaction(signal, nullptr, old);
+    if (old->sa_handler == SIG_IGN)
+        return;
+    struct sigaction action = {};
     action.sa_handler = noteSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

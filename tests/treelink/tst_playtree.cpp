@@ -167,6 +167,11 @@ void TestPlayTree::start(QProcess &process, const QStringList &arguments)
         environment.remove(name);
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(m_folder.path());
+    // A program started in the background of a script ignores SIGINT, and so would this one.
+    process.setChildProcessModifier([] {
+        ::signal(SIGINT, SIG_DFL);
+        ::signal(SIGTERM, SIG_DFL);
+    });
     process.start(PINELUME_EXECUTABLE, arguments);
 }
 
