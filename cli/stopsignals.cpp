@@ -12,13 +12,13 @@
 
 namespace {
 
-// Lock-free, hence safe to set in a handler.
-std::atomic<int> receivedSignal = 0;
+// Lock-free, hence safe to use in a handler.
 static_assert(std::atomic<int>::is_always_lock_free);
+std::atomic<int> receivedSignal = 0;
+std::atomic<int> wakeWrite = -1;
 int wakeRead = -1;
-int wakeWrite = -1;
 
-extern "C" void noteSignal(int signal)
+void noteSignal(int signal)
 {
     const int savedErrno = errno;
     int none = 0;
