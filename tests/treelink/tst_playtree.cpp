@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <memory>
+#include <optional>
 
 Q_DECLARE_METATYPE(TreeWiring)
 
@@ -42,10 +43,11 @@ const QByteArray LongText = "SomeOne (100,0,1,2,8,8,8,8,8,40);     //Long\r\n";
 const QByteArray StillText = "SomeOne (0,0,1,2,8,8,8,8,8,40);     //No frame\r\n"
                              "SomeOne (3,0,1,2,8,8,8,8,8,0);     //No delay\r\n";
 
-// The program awaits the end of a list by the host's clock, allowing the board's clock a few
-// tens of milliseconds behind it. Paced, the simulated board keeps to wall time, but falls
-// behind on a busy machine: then the timing of a run that ended by itself says nothing.
-constexpr std::int64_t MaxLagMs = 20;
+// The program awaits the end of a list by its own clock. Paced, the simulated board keeps to
+// wall time, but falls behind on a busy machine as a slow board's clock would: the checks of
+// when a pass ended count that lag back in. Past this much, the program's return to the stored
+// show (right by its clock) cuts the list's last edges off, and the run says nothing.
+constexpr std::int64_t MaxLagMs = 60;
 
 class BoardLag
 {
@@ -56,6 +58,7 @@ public:
         m_cycle = board.cycle();
     }
     bool started() const { return m_wall.isValid(); }
+    std::uint64_t startCycle() const { return m_cycle; }
     // Since start(), or 0 before it.
     std::int64_t ms(const SimBoard &board) const
     {
@@ -243,10 +246,18 @@ void TestPlayTree::playsLiveThenTheStoredShow()
     QVERIFY(process.waitForStarted());
 
     // From the first live edge on: until the signal, or the end.
+    // From the first live edge to the stored show's return, when there is one, or the signal.
     BoardLag lag;
+    std::optional<std::int64_t> lagAtReturn;
     const auto watchLag = [&] {
-        if (!lag.started() && !liveEdges().empty())
-            lag.start(*board);
+        if (!lag.started()) {
+            if (!liveEdges().empty())
+                lag.start(*board);
+        } else if (!freshBoard && !lagAtReturn
+                   && !onPinsOf(edgesAfter(board->edges(), lag.startCycle()), StoredLeds, wiring)
+                               .empty()) {
+            lagAtReturn = lag.ms(*board);
+        }
     };
     QElapsedTimer waited;
     waited.start();
@@ -271,7 +282,7 @@ void TestPlayTree::playsLiveThenTheStoredShow()
             QVERIFY(waited.elapsed() < 60000);
             watchLag();
         }
-        lagMs = lag.ms(*board);
+        lagMs = lagAtReturn.value_or(lag.ms(*board));
     }
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
@@ -279,7 +290,8 @@ void TestPlayTree::playsLiveThenTheStoredShow()
     QCOMPARE(process.exitCode(), exitCode);
     qInfo("the board fell %lld ms behind wall time while it played", static_cast<long long>(lagMs));
     if (passes > 0 && lagMs > MaxLagMs)
-        QSKIP("the simulation fell behind wall time more than the program allows for: no result");
+        QSKIP("the simulation fell too far behind wall time: no result");
+    const std::uint64_t behind = std::uint64_t(std::max<std::int64_t>(lagMs, 0)) * Ms;
     const std::uint64_t exited = board->cycle();
     QVERIFY(board->waitForCycle(exited + 400 * Ms, 10000));
 
@@ -293,7 +305,7 @@ void TestPlayTree::playsLiveThenTheStoredShow()
         const QString failure = mismatch(edges, pass, wiring);
         QVERIFY2(failure.isEmpty(), qPrintable(QString("pass %1: %2").arg(p).arg(failure)));
         if (p > 0)
-            QVERIFY(edges.front().cycle
+            QVERIFY(edges.front().cycle + behind
                     >= live[std::size_t(p - 1) * pass.size()].cycle + std::uint64_t(passMs) * Ms);
     }
     std::vector<PinEdge> rest = slice(live, std::size_t(passes) * pass.size(), live.size());
@@ -318,8 +330,8 @@ void TestPlayTree::playsLiveThenTheStoredShow()
     const std::vector<PinEdge> stored = withoutLighting(
             onPinsOf(edgesAfter(board->edges(), live.front().cycle), StoredLeds, wiring), wiring);
     QVERIFY2(stored.size() >= 20, qPrintable(QString::number(stored.size())));
-    QVERIFY2(stored.front().cycle >= over,
-             qPrintable(QString("%1 ms early").arg((over - stored.front().cycle) / Ms)));
+    QVERIFY2(stored.front().cycle + behind >= over,
+             qPrintable(QString("%1 ms early").arg((over - stored.front().cycle - behind) / Ms)));
     QVERIFY2(stored.front().cycle <= over + 1000 * Ms,
              qPrintable(QString("%1 ms late").arg((stored.front().cycle - over) / Ms)));
     const QString failure
