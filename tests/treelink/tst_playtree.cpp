@@ -276,6 +276,7 @@ void TestPlayTree::playsLiveThenTheStoredShow()
         clock.start();
         ::kill(process.processId(), signal);
         QVERIFY(process.waitForFinished(10000));
+        qInfo("stopped %lld ms after the signal", static_cast<long long>(clock.elapsed()));
         QVERIFY2(clock.elapsed() <= 500, qPrintable(QString::number(clock.elapsed())));
     } else {
         while (!process.waitForFinished(10)) {
