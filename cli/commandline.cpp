@@ -139,6 +139,16 @@ CommandLine::CommandLine()
              tr("Opens FILE as the show, a list of figures played one after another, "
                 "in a window; a FIGURE_FILE may be opened with it."),
              QStringLiteral("FILE"))
+    , m_playTree(QStringLiteral("play-tree"),
+                 tr("Plays every figure of the FIGURE_FILEs, in order, live on the tree's "
+                    "board on the serial port PORT (writing Pinelume's player onto the board "
+                    "first if needed); once the board played them, sends the tree back to its "
+                    "stored show and ends. Ctrl+C stops it sooner. --pins and --lit-low apply "
+                    "as with --write-tree; no window opens."),
+                 QStringLiteral("PORT"))
+    , m_loop(QStringLiteral("loop"),
+             tr("With --play-tree: plays the figures again and again until stopped "
+                "(Ctrl+C)."))
 {
     m_parser.setApplicationDescription(
             tr("Designs light sequences (figures) for a fir tree fitted with eight "
@@ -152,6 +162,8 @@ CommandLine::CommandLine()
     m_parser.addOption(m_writeTree);
     m_parser.addOption(m_pins);
     m_parser.addOption(m_litLow);
+    m_parser.addOption(m_playTree);
+    m_parser.addOption(m_loop);
     m_parser.addOption(m_show);
     m_parser.addPositionalArgument(
             QStringLiteral("FIGURE_FILE"),
@@ -188,15 +200,22 @@ QString CommandLine::mistake() const
     if (mode() == Mode::HelpOrVersion)
         return {};
     for (const QCommandLineOption *option :
-         { &m_export, &m_exportFirmware, &m_figure, &m_writeTree, &m_pins, &m_show }) {
+         { &m_export, &m_exportFirmware, &m_figure, &m_writeTree, &m_pins, &m_show, &m_playTree }) {
         if (m_parser.values(*option).size() > 1)
             return tr("--%1 can be given only once").arg(option->names().front());
     }
     const bool exports = m_parser.isSet(m_export);
     const bool exportsFirmware = m_parser.isSet(m_exportFirmware);
     const bool writesTree = m_parser.isSet(m_writeTree);
+    const bool playsTree = m_parser.isSet(m_playTree);
     if (exports && exportsFirmware)
         return tr("--export and --export-firmware cannot be given together");
+    if (playsTree && (exports || exportsFirmware || writesTree || m_parser.isSet(m_show)))
+        return tr("--play-tree cannot be given with --export, --export-firmware, --write-tree "
+                  "or --show");
+    if (m_parser.isSet(m_loop) && !playsTree)
+        return tr("--loop plays the figures of --play-tree until stopped, and goes only with "
+                  "--play-tree");
     if (writesTree && (exports || exportsFirmware))
         return tr("--write-tree cannot be given with --export or --export-firmware");
     if (m_parser.isSet(m_show) && (exports || exportsFirmware || writesTree))
@@ -204,8 +223,8 @@ QString CommandLine::mistake() const
                   "--export-firmware or --write-tree");
     if (m_parser.isSet(m_show) && showFile().isEmpty())
         return tr("--show needs the FILE of the show to open");
-    if ((m_parser.isSet(m_pins) || m_parser.isSet(m_litLow)) && !writesTree)
-        return tr("--pins and --lit-low go with --write-tree");
+    if ((m_parser.isSet(m_pins) || m_parser.isSet(m_litLow)) && !writesTree && !playsTree)
+        return tr("--pins and --lit-low go with --write-tree or --play-tree");
     if (m_parser.isSet(m_all) && !exports)
         return tr("--all writes every figure into the animation of --export, and goes "
                   "only with --export");
@@ -227,11 +246,13 @@ QString CommandLine::mistake() const
         return tr("--export-firmware needs at least one FIGURE_FILE to export");
     if (writesTree && files == 0)
         return tr("--write-tree needs at least one FIGURE_FILE to store");
-    if (writesTree) {
+    if (playsTree && files == 0)
+        return tr("--play-tree needs at least one FIGURE_FILE to play");
+    if (writesTree || playsTree) {
         TreeWiring wiring;
         return readWiring(wiring);
     }
-    if (!exports && !exportsFirmware && !writesTree && files > 1)
+    if (!exports && !exportsFirmware && files > 1)
         return tr("only one FIGURE_FILE can be opened at a time");
     return {};
 }
@@ -248,6 +269,8 @@ CommandLine::Mode CommandLine::mode() const
         return Mode::ExportFirmware;
     if (m_parser.isSet(m_writeTree))
         return Mode::WriteTree;
+    if (m_parser.isSet(m_playTree))
+        return Mode::PlayTree;
     return Mode::Window;
 }
 
@@ -296,7 +319,12 @@ QString CommandLine::showFile() const
 
 QString CommandLine::treePort() const
 {
-    return m_parser.value(m_writeTree);
+    return m_parser.value(m_parser.isSet(m_playTree) ? m_playTree : m_writeTree);
+}
+
+bool CommandLine::loops() const
+{
+    return m_parser.isSet(m_loop);
 }
 
 TreeWiring CommandLine::treeWiring() const

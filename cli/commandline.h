@@ -14,8 +14,9 @@
 // QApplication. Help, the version, --export OUT (the animation of one figure, picked with
 // --figure when the file holds several, or of all of them in order with --all) and
 // --export-firmware OUT.ino (the program for the
-// tree's board that plays every figure of the files) and --write-tree PORT (those figures
-// stored on the board itself over its serial port) run without a window. Such a run reads
+// tree's board that plays every figure of the files), --write-tree PORT (those figures
+// stored on the board itself over its serial port) and --play-tree PORT (played live there,
+// once or with --loop until stopped) run without a window. Such a run reads
 // them again once its QCoreApplication holds the translations: the texts are made in the
 // constructor and by parse(), so help and mistakes are then in the user's language.
 // --show FILE opens a show in the window, so it is a window run.
@@ -25,7 +26,7 @@ class CommandLine
 
 public:
     // What the arguments ask for.
-    enum class Mode { Window, HelpOrVersion, ExportAnimation, ExportFirmware, WriteTree };
+    enum class Mode { Window, HelpOrVersion, ExportAnimation, ExportFirmware, WriteTree, PlayTree };
 
     // The exit status of a run whose arguments are wrong, as other commands use it.
     static constexpr int UsageError = 2;
@@ -67,9 +68,12 @@ public:
     // Qt's parser does and ends the program.
     [[noreturn]] void showHelpOrVersion();
 
-    // After parse(), for --write-tree: the port, and the wiring that --pins and --lit-low give.
+    // After parse(), for --write-tree and --play-tree: the port, and the wiring that --pins and
+    // --lit-low give.
     QString treePort() const;
     TreeWiring treeWiring() const;
+    // Whether --play-tree plays the figures until stopped (--loop).
+    bool loops() const;
 
 private:
     QString mistake() const;
@@ -88,4 +92,6 @@ private:
     QCommandLineOption m_pins;
     QCommandLineOption m_litLow;
     QCommandLineOption m_show;
+    QCommandLineOption m_playTree;
+    QCommandLineOption m_loop;
 };

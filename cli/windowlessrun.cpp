@@ -2,6 +2,7 @@
 
 #include "cli/commandline.h"
 #include "cli/exportcommand.h"
+#include "cli/playtreecommand.h"
 #include "cli/treecommand.h"
 #include "messages/stderrreporter.h"
 #include "messages/translations.h"
@@ -26,6 +27,9 @@ int runMode(const CommandLine &commandLine)
     case CommandLine::Mode::WriteTree:
         runTreeCommand(commandLine.treePort(), commandLine.figureFiles(), commandLine.treeWiring());
         break;
+    case CommandLine::Mode::PlayTree:
+        return runPlayTreeCommand(commandLine.treePort(), commandLine.figureFiles(),
+                                  commandLine.treeWiring(), commandLine.loops());
     case CommandLine::Mode::HelpOrVersion:
     case CommandLine::Mode::Window:
         break;

@@ -173,6 +173,9 @@ enum class MessageId {
     // The animation of a list of figures (animation/)
     ListPlaysNothing,
     ListTooManyAnimationFrames,
+
+    // A list played live from the command line (cli/)
+    LiveListPlaysNothing,
 };
 
 struct MessageText {
@@ -452,6 +455,10 @@ inline constexpr MessageText MessageTexts[] = {
     { MessageId::ListTooManyAnimationFrames,
       PINELUME_TR_NOOP("Message", "the figures make %1 animation frames, more than the %2 an "
                                   "animation may have") },
+
+    { MessageId::LiveListPlaysNothing,
+      PINELUME_TR_NOOP("Message", "Nothing to play on %1: none of the figures of %2 plays, each "
+                                  "lacking a frame, an LED in its blink order, or a delay") },
 };
 
 inline constexpr std::size_t MessageCount = std::size(MessageTexts);

@@ -246,10 +246,6 @@
         <translation>--write-tree ne peut pas être donnée avec --export ou --export-firmware</translation>
     </message>
     <message>
-        <source>--pins and --lit-low go with --write-tree</source>
-        <translation>--pins et --lit-low vont avec --write-tree</translation>
-    </message>
-    <message>
         <source>--figure picks the figure that --export writes, and goes only with --export</source>
         <translation>--figure choisit la figure qu&apos;écrit --export, et ne va qu&apos;avec --export</translation>
     </message>
@@ -312,6 +308,30 @@
     <message>
         <source>--all and --figure cannot be given together: --all exports every figure, --figure one of them</source>
         <translation>--all et --figure ne peuvent pas être données ensemble : --all exporte toutes les figures, --figure l&apos;une d&apos;elles</translation>
+    </message>
+    <message>
+        <source>Plays every figure of the FIGURE_FILEs, in order, live on the tree&apos;s board on the serial port PORT (writing Pinelume&apos;s player onto the board first if needed); once the board played them, sends the tree back to its stored show and ends. Ctrl+C stops it sooner. --pins and --lit-low apply as with --write-tree; no window opens.</source>
+        <translation>Joue en direct toutes les figures des FIGURE_FILE, dans l&apos;ordre, sur la carte du sapin sur le port série PORT (en y écrivant d&apos;abord le lecteur de Pinelume si besoin) ; une fois que la carte les a jouées, ramène le sapin à son spectacle enregistré et termine. Ctrl+C l&apos;arrête plus tôt. --pins et --lit-low s&apos;appliquent comme avec --write-tree ; aucune fenêtre ne s&apos;ouvre.</translation>
+    </message>
+    <message>
+        <source>With --play-tree: plays the figures again and again until stopped (Ctrl+C).</source>
+        <translation>Avec --play-tree : joue les figures encore et encore jusqu&apos;à ce qu&apos;on l&apos;arrête (Ctrl+C).</translation>
+    </message>
+    <message>
+        <source>--play-tree cannot be given with --export, --export-firmware, --write-tree or --show</source>
+        <translation>--play-tree ne peut pas être donnée avec --export, --export-firmware, --write-tree ou --show</translation>
+    </message>
+    <message>
+        <source>--loop plays the figures of --play-tree until stopped, and goes only with --play-tree</source>
+        <translation>--loop joue les figures de --play-tree jusqu&apos;à ce qu&apos;on l&apos;arrête, et ne va qu&apos;avec --play-tree</translation>
+    </message>
+    <message>
+        <source>--pins and --lit-low go with --write-tree or --play-tree</source>
+        <translation>--pins et --lit-low vont avec --write-tree ou --play-tree</translation>
+    </message>
+    <message>
+        <source>--play-tree needs at least one FIGURE_FILE to play</source>
+        <translation>--play-tree demande au moins un FIGURE_FILE à jouer</translation>
     </message>
 </context>
 <context>
@@ -1013,6 +1033,10 @@
     <message>
         <source>the figures make %1 animation frames, more than the %2 an animation may have</source>
         <translation>les figures donnent %1 images d&apos;animation, plus que les %2 qu&apos;une animation peut avoir</translation>
+    </message>
+    <message>
+        <source>Nothing to play on %1: none of the figures of %2 plays, each lacking a frame, an LED in its blink order, or a delay</source>
+        <translation>Rien à jouer sur %1 : aucune des figures de %2 ne joue, il manque à chacune une trame, une LED dans son ordre de clignotement ou un délai</translation>
     </message>
 </context>
 <context>

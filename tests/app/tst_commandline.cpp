@@ -115,6 +115,11 @@ void TestCommandLine::readsTheArguments_data()
                                                    "Red.txt", "Star.txt" }
                                   << Mode::WriteTree << QStringList { "Red.txt", "Star.txt" }
                                   << QString() << false;
+    QTest::newRow("--play-tree") << QStringList { "--play-tree", "/dev/ttyACM0",    "--loop",
+                                                  "--pins",      "9,8,7,6,5,4,3,2", "Red.txt",
+                                                  "Star.txt" }
+                                 << Mode::PlayTree << QStringList { "Red.txt", "Star.txt" }
+                                 << QString() << false;
     QTest::newRow("a file named --help after --") << QStringList { "--", "--help" } << Mode::Window
                                                   << QStringList { "--help" } << QString() << false;
     QTest::newRow("options of the window system, left to QApplication")
@@ -260,10 +265,10 @@ void TestCommandLine::argumentMistakesNeedNoDisplay_data()
             << "--write-tree cannot be given with --export or --export-firmware";
     QTest::newRow("--pins without --write-tree")
             << QStringList { "--pins", "2,3,4,5,6,7,8,9", "Red.txt" }
-            << "--pins and --lit-low go with --write-tree";
+            << "--pins and --lit-low go with --write-tree or --play-tree";
     QTest::newRow("--lit-low for an export")
             << QStringList { "--export", "red.gif", "--lit-low", "Red.txt" }
-            << "--pins and --lit-low go with --write-tree";
+            << "--pins and --lit-low go with --write-tree or --play-tree";
     // A wrong wiring is told before the port is opened: no board needs to be there.
     QTest::newRow("--pins with too few pins")
             << QStringList { "--write-tree", "/dev/ttyACM0", "--pins", "2,3,4", "Red.txt" }
@@ -322,6 +327,41 @@ void TestCommandLine::argumentMistakesNeedNoDisplay_data()
         "--write-tree", "/dev/ttyACM0",    "--pins", "2,3,4,5,6,7,8,9",
         "--pins",       "9,8,7,6,5,4,3,2", "Red.txt"
     } << "--pins can be given only once";
+    QTest::newRow("--play-tree without its PORT")
+            << QStringList { "Red.txt", "--play-tree" } << "Missing value after '--play-tree'.";
+    QTest::newRow("--play-tree without a figure file")
+            << QStringList { "--play-tree", "/dev/ttyACM0", "--loop" }
+            << "--play-tree needs at least one FIGURE_FILE to play";
+    QTest::newRow("--play-tree twice")
+            << QStringList { "--play-tree", "/dev/ttyACM0", "--play-tree=/dev/ttyUSB0", "Red.txt" }
+            << "--play-tree can be given only once";
+    const QString playsAlone = "--play-tree cannot be given with --export, --export-firmware, "
+                               "--write-tree or --show";
+    QTest::newRow("--play-tree with --export")
+            << QStringList { "--play-tree", "/dev/ttyACM0", "--export", "red.gif", "Red.txt" }
+            << playsAlone;
+    QTest::newRow("--play-tree with --export-firmware")
+            << QStringList { "--export-firmware", "tree.ino", "--play-tree", "/dev/ttyACM0",
+                             "Red.txt" }
+            << playsAlone;
+    QTest::newRow("--play-tree with --write-tree")
+            << QStringList { "--write-tree", "/dev/ttyACM0", "--play-tree", "/dev/ttyACM0",
+                             "Red.txt" }
+            << playsAlone;
+    QTest::newRow("--play-tree with --show")
+            << QStringList { "--play-tree", "/dev/ttyACM0", "--show", "Party.txt", "Red.txt" }
+            << playsAlone;
+    const QString loopsWhat = "--loop plays the figures of --play-tree until stopped, and goes "
+                              "only with --play-tree";
+    QTest::newRow("--loop for the window") << QStringList { "--loop", "Red.txt" } << loopsWhat;
+    QTest::newRow("--loop with --write-tree")
+            << QStringList { "--write-tree", "/dev/ttyACM0", "--loop", "Red.txt" } << loopsWhat;
+    QTest::newRow("a value for --loop")
+            << QStringList { "--play-tree", "/dev/ttyACM0", "--loop=2", "Red.txt" }
+            << "Unexpected value after '--loop'.";
+    QTest::newRow("--pins with a pin used twice, for --play-tree")
+            << QStringList { "--play-tree", "/dev/ttyACM0", "--pins", "2,3,4,5,6,7,3,9", "Red.txt" }
+            << "LEDs 1 and 6 are both wired to pin 3.";
 }
 
 // Told in one line and exit status 2, the way commands report a wrong command line, with no
@@ -441,6 +481,7 @@ void TestCommandLine::speaksTheUserLanguage_data()
         "Avec --write-tree : une LED s'allume quand sa broche est au niveau bas",
         "Afficher les informations de version.", // Qt's own, from its translations
         "Affiche l'aide sur les options de la ligne de commande.",
+        "--play-tree <PORT> Joue en direct",
     };
     const QStringList englishHelp {
         "Designs light sequences (figures) for a fir tree fitted with eight LEDs",
@@ -448,6 +489,7 @@ void TestCommandLine::speaksTheUserLanguage_data()
         "With --write-tree: an LED is lit when its pin is low, not high.",
         "Displays version information.",
         "Displays help on commandline options.",
+        "--play-tree <PORT> Plays every figure",
     };
     const QStringList french { "LANG=fr_FR.UTF-8" };
     QTest::newRow("--help, LANG=fr_FR.UTF-8")
@@ -473,7 +515,7 @@ void TestCommandLine::speaksTheUserLanguage_data()
 
     QTest::newRow("an argument mistake of ours, in French")
             << french << QStringList { "--lit-low", "Red.txt" } << CommandLine::UsageError
-            << "pinelume: --pins et --lit-low vont avec --write-tree\n"
+            << "pinelume: --pins et --lit-low vont avec --write-tree ou --play-tree\n"
             << QStringList {} << QStringList {};
     QTest::newRow("--all with --figure, in French")
             << french << QStringList { "--export", "x.gif", "--all", "--figure", "1", "Red.txt" }
@@ -519,6 +561,18 @@ void TestCommandLine::speaksTheUserLanguage_data()
                              "Red.txt" }
             << CommandLine::UsageError
             << "pinelume: Les LED 0 et 7 sont toutes deux câblées sur la broche 2.\n"
+            << QStringList {} << QStringList {};
+    QTest::newRow("a live list where nothing plays, in French")
+            << french << QStringList { "--play-tree", "/dev/ttyACM0", "Still.txt", "Still.txt" }
+            << 1
+            << "pinelume: Rien à jouer sur /dev/ttyACM0 : aucune des figures de Still.txt, "
+               "Still.txt ne joue, il manque à chacune une trame, une LED dans son ordre de "
+               "clignotement ou un délai\n"
+            << QStringList {} << QStringList {};
+    QTest::newRow("--loop without --play-tree, in French")
+            << french << QStringList { "--loop", "Red.txt" } << CommandLine::UsageError
+            << "pinelume: --loop joue les figures de --play-tree jusqu'à ce qu'on l'arrête, et "
+               "ne va qu'avec --play-tree\n"
             << QStringList {} << QStringList {};
     QTest::newRow("a list of figures inside a message, in French")
             << french << QStringList { "--export", "red.gif", "--figure", "Blue", "Many.txt" } << 1
