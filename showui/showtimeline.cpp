@@ -102,15 +102,13 @@ QString ShowTimeline::positionText() const
 {
     if (m_positionMs < 0)
         return tr("Not playing");
-    return tr("%1 of %2")
+    return tr("%1 of %2", "the play's position of the show's length")
             .arg(ShowModel::timeText(m_positionMs), ShowModel::timeText(m_show.totalMs()));
 }
 
 // Once a second while playing, and as it starts and stops: a screen reader speaks each change.
 void ShowTimeline::tellScreenReaders(std::int64_t before)
 {
-    if (!QAccessible::isActive())
-        return;
     if ((before < 0) == (m_positionMs < 0) && before / 1000 == m_positionMs / 1000)
         return;
     QAccessibleValueChangeEvent event(this, qlonglong(std::max<std::int64_t>(m_positionMs, 0)));
