@@ -1,5 +1,6 @@
 #include "showui/showtimeline.h"
 
+#include "model/playschedule.h"
 #include "show/show.h"
 #include "showui/showmodel.h"
 #include "showui/timelineaccessible.h"
@@ -268,7 +269,7 @@ void ShowTimeline::paintFigures(QPainter &painter, const QRect &lane) const
     for (int count = m_show.size(); count > 0;) {
         const int half = count / 2;
         const int middle = row + half;
-        if (double(m_show.startMs(middle) + m_show.durationMs(middle)) < viewStart) {
+        if (double(m_show.startMs(middle)) + double(m_show.durationMs(middle)) < viewStart) {
             row = middle + 1;
             count -= half + 1;
         } else {
@@ -291,7 +292,10 @@ void ShowTimeline::paintFigures(QPainter &painter, const QRect &lane) const
             }
             continue;
         }
-        const int to = std::max(from + 1, m_scale.xAt(start + m_show.durationMs(row)));
+        // The end saturates as the show's times do.
+        const std::int64_t duration = m_show.durationMs(row);
+        const std::int64_t end = start > NeverMs - duration ? NeverMs : start + duration;
+        const int to = std::max(from + 1, m_scale.xAt(end));
         if (to <= lastX && row != playing)
             continue;
         const QRect block = QRect(QPoint(from, lane.top() + 2), QPoint(to - 1, lane.bottom() - 2))

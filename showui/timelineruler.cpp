@@ -47,10 +47,16 @@ QList<std::int64_t> steps()
     for (const std::int64_t unit : { Second, Minute })
         all << unit << 2 * unit << 5 * unit << 10 * unit << 20 * unit << 30 * unit;
     // Hours in 1, 2, 5 steps as far as 64 bits of milliseconds go.
-    for (std::int64_t hours = Hour; hours <= std::numeric_limits<std::int64_t>::max() / 50;
-         hours *= 10)
-        all << hours << 2 * hours << 5 * hours;
-    return all;
+    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    for (std::int64_t hours = Hour;; hours *= 10) {
+        for (const std::int64_t times : { 1, 2, 5 }) {
+            if (hours > most / times)
+                return all;
+            all << hours * times;
+        }
+        if (hours > most / 10)
+            return all;
+    }
 }
 
 QString label(std::int64_t ms, std::int64_t stepMs)
@@ -75,7 +81,7 @@ int labelRoom(std::int64_t lastMs, std::int64_t stepMs, const QFontMetrics &metr
 std::int64_t labelStep(const TimelineScale &scale, const QFontMetrics &metrics)
 {
     // The widest label in view is the latest one: it has the most digits.
-    const std::int64_t lastMs = std::max<std::int64_t>(std::int64_t(scale.endMs()), 0);
+    const std::int64_t lastMs = scale.msAt(scale.width() - 1);
     const QList<std::int64_t> all = steps();
     for (const std::int64_t step : all) {
         if (step / scale.msPerPixel() >= labelRoom(lastMs, step, metrics))

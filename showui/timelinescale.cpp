@@ -95,7 +95,10 @@ std::int64_t TimelineScale::msAt(int x) const
     if (m_totalMs <= 0)
         return 0;
     const double ms = nearFloor(m_startMs + x * m_msPerPixel);
-    return std::int64_t(std::clamp(ms, 0.0, double(m_totalMs - 1)));
+    // The last millisecond of a show near the 64-bit end rounds up to 2^63 as a double.
+    if (ms >= double(m_totalMs - 1))
+        return m_totalMs - 1;
+    return std::int64_t(std::max(ms, 0.0));
 }
 
 int TimelineScale::xAt(std::int64_t ms) const

@@ -1,3 +1,4 @@
+#include "model/playschedule.h"
 #include "show/show.h"
 #include "showui/showedits.h"
 #include "showui/showmodel.h"
@@ -156,6 +157,7 @@ void TestShowTimeline::rulerLabelsStayApartOnRoundValues_data()
     QTest::newRow("ten hours") << qint64(36'000'000) << 2500.0 << 0.0;
     QTest::newRow("ten days") << qint64(864'000'000) << 400'000.0 << 100'000'000.0;
     QTest::newRow("thousands of years") << qint64(1e14) << 1e14 / 800 << 0.0;
+    QTest::newRow("for ever") << qint64(NeverMs) << double(NeverMs) / 800 << 0.0;
 }
 
 // Labels as close as they fit, never touching; ticks on whole steps, the view covered.
@@ -171,6 +173,10 @@ void TestShowTimeline::rulerLabelsStayApartOnRoundValues()
     scale.scrollTo(start);
     QCOMPARE(scale.msPerPixel(), msPerPixel);
     QCOMPARE(scale.startMs(), start);
+
+    // The right edge reads a moment of the show, its last at most.
+    QVERIFY(scale.msAt(Width - 1) > scale.msAt(0));
+    QVERIFY(scale.msAt(Width - 1) < total);
 
     const QFontMetrics metrics(QApplication::font());
     const QList<TimelineRuler::Tick> ticks = TimelineRuler::ticks(scale, metrics);
@@ -213,7 +219,7 @@ void TestShowTimeline::rulerLabelsStayApartOnRoundValues()
     if (index > 0) {
         const std::int64_t closer = steps[index - 1];
         QVERIFY(closer / msPerPixel
-                < TimelineRuler::labelRoom(std::int64_t(scale.endMs()), closer, metrics));
+                < TimelineRuler::labelRoom(scale.msAt(Width - 1), closer, metrics));
     }
 }
 
