@@ -28,16 +28,6 @@ constexpr double KeyZoom = 2;
 // A scroll bar of a billion steps at most, whatever the show's length in pixels.
 constexpr double MostScrollSteps = 1 << 30;
 
-int rulerHeight(const QFontMetrics &metrics)
-{
-    return metrics.height() + 7;
-}
-
-int figuresHeight(const QFontMetrics &metrics)
-{
-    return metrics.height() + 8;
-}
-
 } // namespace
 
 ShowTimeline::ShowTimeline(const Show &show, QWidget *parent)
@@ -174,21 +164,35 @@ void ShowTimeline::scrolled(int value)
     update();
 }
 
-QRect ShowTimeline::laneRect(Lane lane) const
+int ShowTimeline::laneHeight(Lane lane) const
 {
-    const QFontMetrics metrics = fontMetrics();
+    const int text = fontMetrics().height();
     switch (lane) {
     case Lane::Ruler:
-        return { 0, 0, width(), rulerHeight(metrics) };
+        return text + 7;
     case Lane::Figures:
-        return { 0, rulerHeight(metrics), width(), figuresHeight(metrics) };
+        return text + 8;
     }
-    return {};
+    return 0;
+}
+
+QRect ShowTimeline::laneRect(Lane lane) const
+{
+    int top = 0;
+    for (const Lane above : Lanes) {
+        if (above == lane)
+            break;
+        top += laneHeight(above);
+    }
+    return { 0, top, width(), laneHeight(lane) };
 }
 
 int ShowTimeline::lanesHeight() const
 {
-    return laneRect(Lane::Figures).bottom() + 1;
+    int height = 0;
+    for (const Lane lane : Lanes)
+        height += laneHeight(lane);
+    return height;
 }
 
 QSize ShowTimeline::sizeHint() const
@@ -223,8 +227,16 @@ void ShowTimeline::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const QRect lanes(0, 0, width(), lanesHeight());
     painter.fillRect(lanes, palette().base());
-    paintRuler(painter, laneRect(Lane::Ruler));
-    paintFigures(painter, laneRect(Lane::Figures));
+    for (const Lane lane : Lanes) {
+        switch (lane) {
+        case Lane::Ruler:
+            paintRuler(painter, laneRect(lane));
+            break;
+        case Lane::Figures:
+            paintFigures(painter, laneRect(lane));
+            break;
+        }
+    }
     paintPosition(painter);
     if (hasFocus()) {
         QStyleOptionFocusRect focus;

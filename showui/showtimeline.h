@@ -70,8 +70,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    // Top to bottom. A song's waveform and its beats would come as lanes under the figures.
+    // Bands across the timeline, top to bottom, each painted by its own function. A song's
+    // waveform and its beats would come as lanes under the figures.
     enum class Lane { Ruler, Figures };
+    static constexpr Lane Lanes[] = { Lane::Ruler, Lane::Figures };
+    int laneHeight(Lane lane) const;
     QRect laneRect(Lane lane) const;
     int lanesHeight() const;
 
