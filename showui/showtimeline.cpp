@@ -8,12 +8,14 @@
 
 #include <QAbstractItemModel>
 #include <QAccessible>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyleOption>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -420,7 +422,32 @@ bool ShowTimeline::event(QEvent *event)
         event->accept();
         return true;
     }
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QString tip = figureTip(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, this);
+        return true;
+    }
     return QWidget::event(event);
+}
+
+// A block's whole name, where its label is cut short or left out, and its times.
+QString ShowTimeline::figureTip(QPoint at) const
+{
+    if (!laneRect(Lane::Figures).contains(at) || m_show.totalMs() <= 0)
+        return {};
+    const int row = m_show.rowAt(msAt(at.x()));
+    if (row < 0)
+        return {};
+    const QString name = QString::fromStdString(m_show.at(row).name);
+    const std::int64_t start = m_show.startMs(row);
+    return tr("%1\nfrom %2 to %3")
+            .arg(name.isEmpty() ? ShowModel::tr("(no name)") : name, ShowModel::timeText(start),
+                 ShowModel::timeText(row + 1 < m_show.size() ? m_show.startMs(row + 1)
+                                                             : m_show.totalMs()));
 }
 
 void ShowTimeline::seekFromKeys(std::int64_t ms)

@@ -13,7 +13,8 @@ class Show;
 
 // The show in time, under its list: a ruler, each figure's block with its name where it fits
 // (the playing one marked), and the play's position as a line over all; a scroll bar under them.
-// A click or a drag asks to play from that moment. Ctrl+wheel zooms around the mouse, Ctrl+plus
+// A click or a drag asks to play from that moment; a block's tooltip gives its whole name and
+// its times. Ctrl+wheel zooms around the mouse, Ctrl+plus
 // and Ctrl+minus around the play's position, Ctrl+0 shows the whole show; the wheel scrolls,
 // and the view turns the page when the play leaves it. Home, End, Left and Right ask to play
 // from the start, the last figure, the next or the figure before; while a show plays, the
@@ -92,6 +93,7 @@ private:
     enum class ZoomKey { None, In, Out, WholeShow };
     static ZoomKey zoomKey(const QKeyEvent *event);
     void tellScreenReaders(std::int64_t before);
+    QString figureTip(QPoint at) const;
 
     const Show &m_show;
     QPointer<QAbstractItemModel> m_model;

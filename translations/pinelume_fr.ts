@@ -1213,6 +1213,12 @@
         <comment>the play&apos;s position of the show&apos;s length</comment>
         <translation>%1 sur %2</translation>
     </message>
+    <message>
+        <source>%1
+from %2 to %3</source>
+        <translation>%1
+de %2 à %3</translation>
+    </message>
 </context>
 <context>
     <name>ShowWindow</name>

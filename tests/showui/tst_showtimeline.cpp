@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -116,6 +117,8 @@ private slots:
     void repaintsAfterEveryChange();
     void clicksAndDragsSeek_data();
     void clicksAndDragsSeek();
+    void tipsNameTheFigureUnderTheMouse_data();
+    void tipsNameTheFigureUnderTheMouse();
     void keysSeekFigureByFigure_data();
     void keysSeekFigureByFigure();
     void screenReadersReadThePosition();
@@ -513,6 +516,43 @@ void TestShowTimeline::clicksAndDragsSeek()
     // A move without the button seeks nothing.
     sendMouse(timeline, QEvent::MouseMove, QPoint(300, y), Qt::NoButton);
     QCOMPARE(spy.size(), seeks.size());
+}
+
+void TestShowTimeline::tipsNameTheFigureUnderTheMouse_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<QString>("lane");
+    QTest::addColumn<QString>("tip"); // empty: none
+    QTest::newRow("the first figure") << 80 << "figures"
+                                      << "A\nfrom 0:00.000 to 0:20.000";
+    // Z plays nothing: the moment is B's.
+    QTest::newRow("where one that plays nothing stands") << 160 << "figures"
+                                                         << "B\nfrom 0:20.000 to 1:00.000";
+    QTest::newRow("the last moment") << Width - 1 << "figures"
+                                     << "C\nfrom 1:00.000 to 1:40.000";
+    QTest::newRow("the ruler") << 80 << "ruler"
+                               << "";
+}
+
+void TestShowTimeline::tipsNameTheFigureUnderTheMouse()
+{
+    QFETCH(int, x);
+    QFETCH(QString, lane);
+    QFETCH(QString, tip);
+    Fixture fixture;
+    QVERIFY(fixture.ready());
+    ShowTimeline *timeline = fixture.timeline;
+    const QPoint at(x, lane == QLatin1String("ruler") ? 4 : fixture.scrollBar()->y() - 6);
+    QHelpEvent hover(QEvent::ToolTip, at, timeline->mapToGlobal(at));
+    QCoreApplication::sendEvent(timeline, &hover);
+    if (tip.isEmpty()) {
+        QVERIFY(!QToolTip::isVisible());
+        return;
+    }
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), tip);
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
 }
 
 void TestShowTimeline::keysSeekFigureByFigure_data()
