@@ -18,7 +18,6 @@
 #include <QWheelEvent>
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -503,7 +502,9 @@ void TestShowTimeline::clicksAndDragsSeek()
     fixture.zoomIn(zoomIns);
     fixture.scrollBar()->setValue(scrollValue);
     QSignalSpy spy(timeline, &ShowTimeline::seekRequested);
-    // The ruler is on top, the figures under it, the scroll bar at the bottom.
+    // The ruler is on top, the figures under it, the scroll bar at the bottom: low enough for
+    // the list's rows to show above.
+    QVERIFY(timeline->sizeHint().height() <= 80);
     const int y = lane == QLatin1String("ruler") ? 4 : fixture.scrollBar()->y() - 6;
     sendMouse(timeline, QEvent::MouseButtonPress, QPoint(xs.first(), y), Qt::LeftButton);
     for (const int x : xs.mid(1))
