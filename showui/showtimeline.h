@@ -14,11 +14,11 @@ class Show;
 // The show in time, under its list: a ruler, each figure's block with its name where it fits
 // (the playing one marked), and the play's position as a line over all; a scroll bar under them.
 // A click or a drag asks to play from that moment; a block's tooltip gives its whole name and
-// its times. Ctrl+wheel zooms around the mouse, Ctrl+plus
-// and Ctrl+minus around the play's position, Ctrl+0 shows the whole show; the wheel scrolls,
-// and the view turns the page when the play leaves it. Home, End, Left and Right ask to play
-// from the start, the last figure, the next or the figure before; while a show plays, the
-// window's own Left, Right and Space shortcuts keep those keys.
+// its times. Ctrl+wheel zooms around the mouse, Ctrl+plus and Ctrl+minus around the play's
+// position, Ctrl+0 shows the whole show; the wheel scrolls, and the view turns the page when the
+// play leaves it. Home, End, Left and Right ask to play from the start, the last figure, the
+// figure before or the next; a window's shortcuts for those keys (Left and Right step a paused
+// show) come first, as they do for Space.
 //
 // It reads the show it is given each time it paints; setModel() has it follow the model that
 // holds that show, so that every edit, undo and file opened shows at once.
