@@ -104,6 +104,7 @@ ShowWindow::ShowWindow(ShowWindowParts parts, QWidget *parent)
     columns->setStretchLastSection(false);
 
     m_timeline = new ShowTimeline(m_model->show());
+    m_timeline->setModel(m_model);
     m_total = new QLabel;
     m_total->setObjectName(QStringLiteral("showTotal"));
     m_position = new QLabel;

@@ -1217,12 +1217,31 @@
 <context>
     <name>ShowTimeline</name>
     <message>
-        <source>Show timeline</source>
-        <translation>Frise du spectacle</translation>
-    </message>
-    <message>
         <source>Each figure&apos;s share of the show; click or drag to play from that moment</source>
         <translation>La part de chaque figure dans le spectacle ; cliquer ou glisser pour jouer à partir de ce moment</translation>
+    </message>
+    <message>
+        <source>Timeline</source>
+        <translation>Chronologie</translation>
+    </message>
+    <message>
+        <source>Scroll the timeline</source>
+        <translation>Faire défiler la chronologie</translation>
+    </message>
+    <message>
+        <source>Not playing</source>
+        <translation>À l&apos;arrêt</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <comment>the play&apos;s position of the show&apos;s length</comment>
+        <translation>%1 sur %2</translation>
+    </message>
+    <message>
+        <source>%1
+from %2 to %3</source>
+        <translation>%1
+de %2 à %3</translation>
     </message>
 </context>
 <context>

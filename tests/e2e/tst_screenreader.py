@@ -11,7 +11,8 @@ objects as a screen reader does, through pyatspi:
   after its key (Alt and the LED's digit), lit after the screen reader presses it, dark again
   when undone; the picture's description tells the same;
 - the show window, opened with a show of two figures, names each cell of its list after the
-  figure of its row first.
+  figure of its row first, and shows its timeline as a slider whose value is the play's
+  position out of the show's length.
 
 Prints what it found, and every fault; exits 1 on any fault.
 """
@@ -142,7 +143,9 @@ def check_toggles(named, xdotool):
         fault(f"the picture is described as '{picture.description}', without '{described}'")
 
 
-SHOW = {"name": "Party.txt", "figures": ["Red", "Star"],
+# Red lights two lamps in turn three times, 200 ms each way: 2.4 s; Star its eight lamps once,
+# 100 ms each way: 1.6 s.
+SHOW = {"name": "Party.txt", "figures": ["Red", "Star"], "ms": 4000,
         "lines": "SomeOne (3,5,7,8,8,8,8,8,8,200);     //Red\r\n"
                  "SomeOne (1,0,1,2,3,4,5,6,7,100);     //Star\r\n"}
 
@@ -165,6 +168,22 @@ def check_show(pyatspi, application):
     strays = [name for name in cells if not any(name.startswith(f) for f in SHOW["figures"])]
     for name in strays[:5]:
         fault(f"a cell of the show's list is named '{name}', not after its figure")
+    check_timeline(show)
+
+
+def check_timeline(show):
+    """The timeline is a slider whose value is the play's position, out of the show's length."""
+    sliders = [node for node, _ in walk(show)
+               if node.getRoleName() == "slider" and node.name == "Timeline"]
+    if len(sliders) != 1:
+        fault(f"{len(sliders)} sliders named 'Timeline' in the show window, not one")
+        return
+    value = sliders[0].queryValue()
+    print(f"the timeline: {value.currentValue:.0f} of {value.maximumValue:.0f} ms, "
+          f"'{sliders[0].description}'")
+    if value.currentValue != 0 or value.maximumValue != SHOW["ms"]:
+        fault(f"the timeline reads {value.currentValue} of {value.maximumValue} ms before the "
+              f"show plays, not 0 of {SHOW['ms']}")
 
 
 def main(program, xdotool, launcher):
