@@ -3,6 +3,7 @@
 #include "cli/stopsignals.h"
 #include "cli/treecommand.h"
 #include "model/cancelled.h"
+#include "model/figurelistschedule.h"
 #include "model/playschedule.h"
 #include "treelink/treelinkerror.h"
 #include "treelink/treesession.h"
@@ -20,17 +21,6 @@ struct LiveList {
     TreeWiring wiring;
     std::int64_t durationMs = 0; // NeverMs when it outlasts 64-bit milliseconds
 };
-
-// How long the board plays the figures one after another, from the schedule.
-std::int64_t listDurationMs(const std::vector<FigureState> &figures)
-{
-    std::int64_t total = 0;
-    for (const FigureState &figure : figures) {
-        const std::int64_t ms = schedulePlayback(figure).durationMs();
-        total = total >= NeverMs - ms ? NeverMs : total + ms;
-    }
-    return total;
-}
 
 // The board starts a list a few of its milliseconds after it was asked to (the first part's way
 // there, and two more), and its resonator may run up to half a percent slow: the end is awaited
@@ -106,7 +96,7 @@ int runPlayTreeCommand(const QString &port, const QStringList &figureFiles,
 {
     const StopSignals stopSignals;
     LiveList list { readFigureFiles(figureFiles), wiring };
-    list.durationMs = listDurationMs(list.figures);
+    list.durationMs = figureListDurationMs(list.figures);
     if (list.durationMs == 0) {
         std::vector<MessageArgument> files;
         for (const QString &file : figureFiles)

@@ -95,3 +95,13 @@ std::vector<LedSwitch> scheduleFigureList(const std::vector<FigureState> &figure
     collector.flush();
     return switches;
 }
+
+std::int64_t figureListDurationMs(const std::vector<FigureState> &figures)
+{
+    std::int64_t total = 0;
+    for (const FigureState &figure : figures) {
+        const std::int64_t ms = schedulePlayback(figure).listDurationMs();
+        total = total >= NeverMs - ms ? NeverMs : total + ms;
+    }
+    return total;
+}

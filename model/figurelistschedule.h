@@ -21,3 +21,7 @@ struct LedSwitch {
 // figure without any wait shows nothing. Returns every switch due before endMs, in order.
 std::vector<LedSwitch> scheduleFigureList(const std::vector<FigureState> &figures,
                                           std::int64_t endMs);
+
+// How long the figures take played once one after another, each its listDurationMs; NeverMs
+// when that outlasts 64-bit milliseconds.
+std::int64_t figureListDurationMs(const std::vector<FigureState> &figures);
