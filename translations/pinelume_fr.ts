@@ -1604,6 +1604,14 @@ de %2 à %3</translation>
         <source>Writing the show to the tree on %1</source>
         <translation>Écriture du spectacle dans le sapin sur %1</translation>
     </message>
+    <message>
+        <source>Writing the show…</source>
+        <translation>Écriture du spectacle…</translation>
+    </message>
+    <message>
+        <source>The tree on %1 is still busy with the last job: write again once it ended</source>
+        <translation>Le sapin sur %1 est encore occupé par la dernière tâche : écrivez de nouveau une fois qu&apos;elle est terminée</translation>
+    </message>
 </context>
 <context>
     <name>TreeLink</name>
