@@ -2,6 +2,7 @@
 
 #include "animation/animationformats.h"
 #include "animation/animationframes.h"
+#include "animation/animationmessages.h"
 #include "animation/gifencoder.h"
 #include "animation/webpencoder.h"
 #include "figurefile/exportfile.h"
@@ -38,13 +39,13 @@ Encoder encoderFor(const std::string &path)
             return encoderOf(type.format);
     }
     throw PinelumeError(PinelumeError::Kind::Export,
-                        Message::of<MessageId::FileNameMustEndIn>(animationSuffixChoice()));
+                        Message::of<AnimationMessage::FileNameMustEndIn>(animationSuffixChoice()));
 }
 
 // Makes the frames to write, refusing figures that play nothing or make too many frames.
 using FramesMaker = std::function<AnimationFrames()>;
 
-template<MessageId TooMany> void checkFrameCount(std::int64_t count)
+template<AnimationMessage TooMany> void checkFrameCount(std::int64_t count)
 {
     if (count > MaxAnimationFrames) {
         throw PinelumeError(PinelumeError::Kind::Export,
@@ -63,13 +64,13 @@ std::vector<Message> writeAnimation(const std::string &path, const FramesMaker &
         progress = FrameProgress(report, frames.count());
         animation = encode(frames, progress);
     } catch (const PinelumeError &error) {
-        throw error.toldAs(Message::of<MessageId::CannotExport>(path, error.message()));
+        throw error.toldAs(Message::of<AnimationMessage::CannotExport>(path, error.message()));
     }
     WriteExportFile(path, animation.bytes, [&progress] { progress.checkWanted(); });
 
     std::vector<Message> warnings;
     for (const Message &warning : animation.warnings)
-        warnings.push_back(Message::of<MessageId::AboutFile>(path, warning));
+        warnings.push_back(Message::of<AnimationMessage::AboutFile>(path, warning));
     return warnings;
 }
 
@@ -84,15 +85,15 @@ std::vector<Message> exportAnimation(const FigureState &figure, const QImage &pi
                 if (const std::optional<NothingPlays> why
                     = schedulePlayback(figure).whyNothingPlays()) {
                     if (*why == NothingPlays::NoFrame) {
-                        throw PinelumeError(
-                                PinelumeError::Kind::Export,
-                                Message::of<MessageId::PlaysNothingNoFrame>(figure.FrameCount));
+                        throw PinelumeError(PinelumeError::Kind::Export,
+                                            Message::of<AnimationMessage::PlaysNothingNoFrame>(
+                                                    figure.FrameCount));
                     }
                     throw PinelumeError(PinelumeError::Kind::Export,
-                                        Message::of<MessageId::PlaysNothingNoLed>());
+                                        Message::of<AnimationMessage::PlaysNothingNoLed>());
                 }
                 AnimationFrames frames(figure, picture);
-                checkFrameCount<MessageId::TooManyAnimationFrames>(frames.count());
+                checkFrameCount<AnimationMessage::TooManyAnimationFrames>(frames.count());
                 return frames;
             },
             report);
@@ -108,9 +109,9 @@ std::vector<Message> exportShowAnimation(const std::vector<FigureState> &figures
                 AnimationFrames frames(figures, picture);
                 if (frames.count() == 0) {
                     throw PinelumeError(PinelumeError::Kind::Export,
-                                        Message::of<MessageId::ListPlaysNothing>());
+                                        Message::of<AnimationMessage::ListPlaysNothing>());
                 }
-                checkFrameCount<MessageId::ListTooManyAnimationFrames>(frames.count());
+                checkFrameCount<AnimationMessage::ListTooManyAnimationFrames>(frames.count());
                 return frames;
             },
             report);

@@ -1,5 +1,7 @@
 #include "animation/animationformats.h"
 
+#include "animation/animationmessages.h"
+
 std::string animationSuffixes(std::string_view lastSeparator)
 {
     std::string text;
@@ -16,6 +18,6 @@ Message animationSuffixChoice()
     std::vector<MessageArgument> others;
     for (std::size_t i = 0; i + 1 < AnimationFileTypes.size(); ++i)
         others.emplace_back(AnimationFileTypes[i].suffix);
-    return Message::of<MessageId::OneOrOther>(MessageArgument::list(std::move(others)),
-                                              AnimationFileTypes.back().suffix);
+    return Message::of<AnimationMessage::OneOrOther>(MessageArgument::list(std::move(others)),
+                                                     AnimationFileTypes.back().suffix);
 }

@@ -1,5 +1,6 @@
 #include "animation/gifclock.h"
 
+#include "animation/animationmessages.h"
 #include "model/pinelumeerror.h"
 
 #include <string>
@@ -13,8 +14,9 @@ int GifClock::delayOf(std::int64_t startMs, std::int64_t durationMs)
         m_fellBehind = true;
     }
     if (delay > LongestDelayCs) {
-        throw PinelumeError(PinelumeError::Kind::Export, Message::of<MessageId::GifFrameTooLong>(
-                                                                 durationMs, LongestDelayCs * 10));
+        throw PinelumeError(
+                PinelumeError::Kind::Export,
+                Message::of<AnimationMessage::GifFrameTooLong>(durationMs, LongestDelayCs * 10));
     }
     m_shownCs += delay;
     return int(delay);

@@ -1,6 +1,7 @@
 #include "animation/gifencoder.h"
 
 #include "animation/animationframes.h"
+#include "animation/animationmessages.h"
 #include "animation/frameprogress.h"
 #include "animation/gifclock.h"
 #include "animation/gifframes.h"
@@ -59,7 +60,7 @@ EncodedAnimation encodeGif(const AnimationFrames &frames, FrameProgress &progres
 
     EncodedAnimation result { writer.finish(), {} };
     if (clock.fellBehind()) {
-        result.warnings.push_back(Message::of<MessageId::GifRunsSlower>());
+        result.warnings.push_back(Message::of<AnimationMessage::GifRunsSlower>());
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #include "animation/gifwriter.h"
 
+#include "animation/animationmessages.h"
 #include "animation/gifpalette.h"
 #include "model/pinelumeerror.h"
 
@@ -21,9 +22,9 @@ struct ColourMapFree {
     const char *reason = GifErrorString(error);
     throw PinelumeError(
             PinelumeError::Kind::Export,
-            Message::of<MessageId::GifNotMade>(
+            Message::of<AnimationMessage::GifNotMade>(
                     reason ? MessageArgument(reason)
-                           : MessageArgument(Message::of<MessageId::GifUnknownError>())));
+                           : MessageArgument(Message::of<AnimationMessage::GifUnknownError>())));
 }
 
 } // namespace
@@ -43,7 +44,7 @@ GifWriter::GifWriter(QSize size, const GifPalette &palette)
     std::unique_ptr<ColorMapObject, ColourMapFree> map(GifMakeMapObject(GifPalette::Size, nullptr));
     if (!map)
         throw PinelumeError(PinelumeError::Kind::Export,
-                            Message::of<MessageId::GifPaletteOutOfMemory>());
+                            Message::of<AnimationMessage::GifPaletteOutOfMemory>());
     for (int i = 0; i < GifPalette::Size; ++i) {
         const QRgb colour = palette.colours()[std::size_t(i)];
         map->Colors[i] = { GifByteType(qRed(colour)), GifByteType(qGreen(colour)),

@@ -1,5 +1,6 @@
 #include "animation/webpcanvaswriter.h"
 
+#include "animation/animationmessages.h"
 #include "model/pinelumeerror.h"
 
 #include <vector>
@@ -23,7 +24,7 @@ constexpr char IsAnimation = 0x2;
 [[noreturn]] void unexpectedLayout()
 {
     throw PinelumeError(PinelumeError::Kind::Export,
-                        Message::of<MessageId::WebPUnexpectedLayout>());
+                        Message::of<AnimationMessage::WebPUnexpectedLayout>());
 }
 
 std::uint32_t readLittleEndian(std::string_view bytes, std::size_t at, int length)

@@ -1,8 +1,10 @@
 #include "animation/webpencoder.h"
 
 #include "animation/animationframes.h"
+#include "animation/animationmessages.h"
 #include "animation/frameprogress.h"
 #include "animation/webpcanvaswriter.h"
+#include "model/modelmessages.h"
 #include "model/pinelumeerror.h"
 
 #include <webp/encode.h>
@@ -59,7 +61,7 @@ WebPConfig losslessConfig()
     WebPConfig config;
     if (!WebPConfigInit(&config) || !WebPConfigLosslessPreset(&config, 0))
         throw PinelumeError(PinelumeError::Kind::Export,
-                            Message::of<MessageId::WebPLibraryMismatch>());
+                            Message::of<AnimationMessage::WebPLibraryMismatch>());
     return config;
 }
 
@@ -73,26 +75,28 @@ void encodeWhole(QImage &frame, const WebPConfig &config, WebPBytes &into)
     const bool encoded = WebPEncode(&config, &picture);
     into.data = { writer.mem, writer.size }; // freed with `into` even on failure
     if (!encoded)
-        throw PinelumeError(PinelumeError::Kind::Export,
-                            Message::of<MessageId::WebPNotMadeCode>(int(picture.error_code)));
+        throw PinelumeError(
+                PinelumeError::Kind::Export,
+                Message::of<AnimationMessage::WebPNotMadeCode>(int(picture.error_code)));
 }
 
 void checkDuration(std::int64_t durationMs)
 {
     if (durationMs > LongestDurationMs) {
-        throw PinelumeError(PinelumeError::Kind::Export, Message::of<MessageId::WebPFrameTooLong>(
-                                                                 durationMs, LongestDurationMs));
+        throw PinelumeError(
+                PinelumeError::Kind::Export,
+                Message::of<AnimationMessage::WebPFrameTooLong>(durationMs, LongestDurationMs));
     }
 }
 
 [[noreturn]] void encoderFailed(WebPAnimEncoder *encoder)
 {
     const char *reason = WebPAnimEncoderGetError(encoder);
-    throw PinelumeError(PinelumeError::Kind::Export,
-                        Message::of<MessageId::WebPNotMade>(
-                                reason && *reason
-                                        ? MessageArgument(reason)
-                                        : MessageArgument(Message::of<MessageId::OutOfMemory>())));
+    throw PinelumeError(
+            PinelumeError::Kind::Export,
+            Message::of<AnimationMessage::WebPNotMade>(
+                    reason && *reason ? MessageArgument(reason)
+                                      : MessageArgument(Message::of<ModelMessage::OutOfMemory>())));
 }
 
 // libwebp counts time in an int and lets it wrap, so only each frame's length matters.
@@ -114,12 +118,12 @@ void encodeLampRun(const AnimationFrames &frames, std::int64_t from, std::int64_
     WebPAnimEncoderOptions options;
     if (!WebPAnimEncoderOptionsInit(&options))
         throw PinelumeError(PinelumeError::Kind::Export,
-                            Message::of<MessageId::WebPLibraryMismatch>());
+                            Message::of<AnimationMessage::WebPLibraryMismatch>());
     std::unique_ptr<WebPAnimEncoder, EncoderDelete> encoder(
             WebPAnimEncoderNew(area.width(), area.height(), &options));
     if (!encoder)
         throw PinelumeError(PinelumeError::Kind::Export,
-                            Message::of<MessageId::WebPEncoderOutOfMemory>());
+                            Message::of<AnimationMessage::WebPEncoderOutOfMemory>());
 
     WebPPicture picture = pictureOf(canvas, area);
     for (std::int64_t frame = from - 1; frame < to; ++frame) {

@@ -1,5 +1,6 @@
 #include "cli/playtreecommand.h"
 
+#include "cli/climessages.h"
 #include "cli/stopsignals.h"
 #include "cli/treecommand.h"
 #include "model/cancelled.h"
@@ -102,7 +103,7 @@ int runPlayTreeCommand(const QString &port, const QStringList &figureFiles,
         for (const QString &file : figureFiles)
             files.emplace_back(file.toStdString());
         throw PinelumeError(PinelumeError::Kind::Tree,
-                            Message::of<MessageId::LiveListPlaysNothing>(
+                            Message::of<CliMessage::LiveListPlaysNothing>(
                                     port.toStdString(), MessageArgument::list(files)));
     }
     if (stopSignals.received() != 0)

@@ -1,5 +1,6 @@
 #include "figurefile/figurefile.h"
 
+#include "figurefile/figurefilemessages.h"
 #include "figurefile/figureline.h"
 #include "figurefile/figurename.h"
 #include "figurefile/filepath.h"
@@ -85,7 +86,7 @@ void WriteFigureFile(const std::string &fileName, std::string_view contents,
     try {
         replaceFile(fileName, contents, beforeReplace);
     } catch (const PinelumeError &error) {
-        throw error.toldAs(Message::of<MessageId::CannotWrite>(fileName, error.message()));
+        throw error.toldAs(Message::of<FigureFileMessage::CannotWrite>(fileName, error.message()));
     }
 }
 
@@ -93,7 +94,7 @@ void SaveFigureFile(const FigureState &figure, const std::string &name)
 {
     if (const std::optional<Message> problem = figureNameProblem(name)) {
         throw PinelumeError(PinelumeError::Kind::Save,
-                            Message::of<MessageId::CannotSaveFigure>(*problem), 0,
+                            Message::of<FigureFileMessage::CannotSaveFigure>(*problem), 0,
                             SaveCode::BadFileName);
     }
     try {

@@ -1,5 +1,7 @@
 #include "figurefile/figurename.h"
 
+#include "figurefile/figurefilemessages.h"
+
 #include <cstdio>
 #include <string>
 
@@ -27,12 +29,12 @@ std::optional<Message> figureNameProblem(std::string_view name)
 {
     for (std::size_t i = 0; i < name.size(); ++i) {
         if (const std::string code = controlCharacterAt(name, i); !code.empty())
-            return Message::of<MessageId::NameHoldsControlCharacter>(code);
+            return Message::of<FigureFileMessage::NameHoldsControlCharacter>(code);
     }
     // C and C++ join a line ending in a backslash, even one followed by spaces, to the next.
     const std::string_view trimmed = name.substr(0, name.find_last_not_of(' ') + 1);
     if (trimmed.ends_with('\\') || trimmed.ends_with("?\?/"))
-        return Message::of<MessageId::NameEndsInBackslash>();
+        return Message::of<FigureFileMessage::NameEndsInBackslash>();
     return std::nullopt;
 }
 

@@ -1,8 +1,10 @@
 #include "figurefile/figurereader.h"
 
+#include "figurefile/figurefilemessages.h"
 #include "figurefile/systemreason.h"
 #include "figurefile/uniquefd.h"
 #include "figurefile/utf8check.h"
+#include "model/modelmessages.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -103,9 +105,9 @@ ScannedLine scanLine(std::string_view line)
             const std::size_t comma = arguments.find(',', start);
             const std::string_view argument = trimmedBlanks(arguments.substr(start, comma - start));
             if (argument.empty())
-                return nearMiss(Message::of<MessageId::NumberMissing>());
+                return nearMiss(Message::of<FigureFileMessage::NumberMissing>());
             if (!isDecimalInteger(argument))
-                return nearMiss(Message::of<MessageId::NotAWholeNumber>(argument));
+                return nearMiss(Message::of<ModelMessage::NotAWholeNumber>(argument));
             numbers.push_back(argument);
             if (comma == std::string_view::npos)
                 break;
@@ -113,17 +115,18 @@ ScannedLine scanLine(std::string_view line)
         }
     }
     if (close == std::string_view::npos)
-        return nearMiss(Message::of<MessageId::NoParenthesisAfterNumbers>());
+        return nearMiss(Message::of<FigureFileMessage::NoParenthesisAfterNumbers>());
     if (numbers.size() == 1)
-        return nearMiss(Message::of<MessageId::OneNumberNotTen>(NumbersPerLine));
+        return nearMiss(Message::of<FigureFileMessage::OneNumberNotTen>(NumbersPerLine));
     if (numbers.size() != NumbersPerLine)
-        return nearMiss(Message::of<MessageId::NumbersNotTen>(numbers.size(), NumbersPerLine));
+        return nearMiss(
+                Message::of<FigureFileMessage::NumbersNotTen>(numbers.size(), NumbersPerLine));
     rest = rest.substr(close + 1);
     if (!takeToken(rest, ";"))
-        return nearMiss(Message::of<MessageId::NoSemicolonAfterParenthesis>());
+        return nearMiss(Message::of<FigureFileMessage::NoSemicolonAfterParenthesis>());
     rest = skipBlanks(rest);
     if (!rest.empty() && !rest.starts_with("//"))
-        return nearMiss(Message::of<MessageId::MoreAfterSemicolon>());
+        return nearMiss(Message::of<FigureFileMessage::MoreAfterSemicolon>());
 
     ScannedLine scanned;
     scanned.kind = ScannedLine::Figure;
@@ -164,14 +167,14 @@ NamedFigure figureOf(const ScannedLine &scanned, std::string_view source, std::s
         const std::optional<std::int32_t> value = toInt32(scanned.numbers[i]);
         if (!value) {
             throw PinelumeError(PinelumeError::Kind::Read,
-                                Message::of<MessageId::NumberTooLarge>(
+                                Message::of<FigureFileMessage::NumberTooLarge>(
                                         source, line, quotedNumber(scanned.numbers[i])));
         }
         values[i] = *value;
     }
     if (!isValidUtf8(scanned.name)) {
         throw PinelumeError(PinelumeError::Kind::Read,
-                            Message::of<MessageId::NameNotUtf8>(source, line));
+                            Message::of<FigureFileMessage::NameNotUtf8>(source, line));
     }
 
     // The order the writer puts them in: frames, the eight slots, the delay.
@@ -186,14 +189,15 @@ NamedFigure figureOf(const ScannedLine &scanned, std::string_view source, std::s
 PinelumeError cannotRead(const std::string &path, int error)
 {
     return PinelumeError(PinelumeError::Kind::Read,
-                         Message::of<MessageId::CannotRead>(path, systemReason(error)), error);
+                         Message::of<FigureFileMessage::CannotRead>(path, systemReason(error)),
+                         error);
 }
 
 PinelumeError tooLarge(const std::string &path)
 {
     return PinelumeError(
             PinelumeError::Kind::Read,
-            Message::of<MessageId::FileTooLarge>(path, MaxFigureFileBytes / (1024 * 1024)));
+            Message::of<FigureFileMessage::FileTooLarge>(path, MaxFigureFileBytes / (1024 * 1024)));
 }
 
 std::string readWholeFile(const std::string &path)
@@ -259,8 +263,8 @@ std::vector<NamedFigure> ReadFigureText(std::string_view text, std::string_view 
         if (scanned.kind == ScannedLine::Figure) {
             figures.push_back(figureOf(scanned, source, lineNumber));
         } else if (scanned.kind == ScannedLine::NearMiss && !firstNearMiss) {
-            firstNearMiss = Message::of<MessageId::NoFigureLineButNearMiss>(source, lineNumber,
-                                                                            *scanned.whyNot);
+            firstNearMiss = Message::of<FigureFileMessage::NoFigureLineButNearMiss>(
+                    source, lineNumber, *scanned.whyNot);
         }
         if (end == std::string_view::npos)
             break;
@@ -268,8 +272,9 @@ std::vector<NamedFigure> ReadFigureText(std::string_view text, std::string_view 
     }
 
     if (figures.empty()) {
-        throw PinelumeError(PinelumeError::Kind::Read,
-                            firstNearMiss.value_or(Message::of<MessageId::NoFigureLine>(source)));
+        throw PinelumeError(
+                PinelumeError::Kind::Read,
+                firstNearMiss.value_or(Message::of<FigureFileMessage::NoFigureLine>(source)));
     }
     return figures;
 }

@@ -1,5 +1,6 @@
 #include "figurefile/figureselection.h"
 
+#include "figurefile/figurefilemessages.h"
 #include "figurefile/figurename.h"
 #include "model/pinelumeerror.h"
 
@@ -28,9 +29,9 @@ MessageArgument figureList(const std::vector<NamedFigure> &figures)
     for (std::size_t i = 0; i < figures.size(); ++i) {
         const std::string &name = figures[i].name;
         if (name.empty())
-            list.emplace_back(Message::of<MessageId::FigureWithoutName>(i + 1));
+            list.emplace_back(Message::of<FigureFileMessage::FigureWithoutName>(i + 1));
         else if (holdsControlCharacter(name))
-            list.emplace_back(Message::of<MessageId::FigureWithControlCharacter>(i + 1));
+            list.emplace_back(Message::of<FigureFileMessage::FigureWithControlCharacter>(i + 1));
         else
             list.emplace_back(std::to_string(i + 1) + " " + quotedName(name));
     }
@@ -40,8 +41,8 @@ MessageArgument figureList(const std::vector<NamedFigure> &figures)
 Message figureCount(std::size_t count)
 {
     if (count == 1)
-        return Message::of<MessageId::OneFigure>();
-    return Message::of<MessageId::Figures>(count);
+        return Message::of<FigureFileMessage::OneFigure>();
+    return Message::of<FigureFileMessage::Figures>(count);
 }
 
 PinelumeError selectionError(Message message)
@@ -62,17 +63,17 @@ const NamedFigure &figureAtPosition(const std::vector<NamedFigure> &figures,
     const auto named = std::find_if(figures.begin(), figures.end(),
                                     [choice](const NamedFigure &f) { return f.name == choice; });
     if (named == figures.end() && figures.size() == 1)
-        throw selectionError(Message::of<MessageId::PositionNotOne>(source, count, choice));
+        throw selectionError(Message::of<FigureFileMessage::PositionNotOne>(source, count, choice));
     if (named == figures.end()) {
-        throw selectionError(
-                Message::of<MessageId::PositionOutOfRange>(source, count, choice, figures.size()));
+        throw selectionError(Message::of<FigureFileMessage::PositionOutOfRange>(
+                source, count, choice, figures.size()));
     }
     const std::size_t namedPosition = std::size_t(named - figures.begin()) + 1;
     if (figures.size() == 1) {
-        throw selectionError(Message::of<MessageId::PositionNotOneNamed>(source, count, choice,
-                                                                         choice, namedPosition));
+        throw selectionError(Message::of<FigureFileMessage::PositionNotOneNamed>(
+                source, count, choice, choice, namedPosition));
     }
-    throw selectionError(Message::of<MessageId::PositionOutOfRangeNamed>(
+    throw selectionError(Message::of<FigureFileMessage::PositionOutOfRangeNamed>(
             source, count, choice, figures.size(), choice, namedPosition));
 }
 
@@ -88,21 +89,21 @@ const NamedFigure &figureNamed(const std::vector<NamedFigure> &figures, std::str
         return figures[positions.front() - 1];
 
     if (positions.empty() && holdsControlCharacter(choice)) {
-        throw selectionError(
-                Message::of<MessageId::NoFigureOfTheNameGiven>(source, figureList(figures)));
+        throw selectionError(Message::of<FigureFileMessage::NoFigureOfTheNameGiven>(
+                source, figureList(figures)));
     }
     if (positions.empty()) {
-        throw selectionError(Message::of<MessageId::NoFigureNamed>(source, quotedName(choice),
-                                                                   figureList(figures)));
+        throw selectionError(Message::of<FigureFileMessage::NoFigureNamed>(
+                source, quotedName(choice), figureList(figures)));
     }
     std::string list;
     for (const std::size_t position : positions)
         list += (list.empty() ? "" : ", ") + std::to_string(position);
     if (holdsControlCharacter(choice)) {
-        throw selectionError(Message::of<MessageId::SeveralFiguresOfTheNameGiven>(
+        throw selectionError(Message::of<FigureFileMessage::SeveralFiguresOfTheNameGiven>(
                 source, figureCount(positions.size()), list));
     }
-    throw selectionError(Message::of<MessageId::SeveralFiguresNamed>(
+    throw selectionError(Message::of<FigureFileMessage::SeveralFiguresNamed>(
             source, figureCount(positions.size()), quotedName(choice), list));
 }
 
@@ -114,7 +115,7 @@ const NamedFigure &selectFigure(const std::vector<NamedFigure> &figures, std::st
     if (choice.empty()) {
         if (figures.size() == 1)
             return figures.front();
-        throw selectionError(Message::of<MessageId::PickOneOfSeveral>(
+        throw selectionError(Message::of<FigureFileMessage::PickOneOfSeveral>(
                 source, figureCount(figures.size()), figureList(figures)));
     }
     if (isPosition(choice))

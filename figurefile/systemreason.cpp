@@ -1,5 +1,7 @@
 #include "figurefile/systemreason.h"
 
+#include "figurefile/figurefilemessages.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -7,27 +9,27 @@ Message systemReason(int error)
 {
     switch (error) {
     case ENOENT:
-        return Message::of<MessageId::NoSuchFileOrDirectory>();
+        return Message::of<FigureFileMessage::NoSuchFileOrDirectory>();
     case EACCES:
-        return Message::of<MessageId::PermissionDenied>();
+        return Message::of<FigureFileMessage::PermissionDenied>();
     case EISDIR:
-        return Message::of<MessageId::IsADirectory>();
+        return Message::of<FigureFileMessage::IsADirectory>();
     case ENOTDIR:
-        return Message::of<MessageId::NotADirectory>();
+        return Message::of<FigureFileMessage::NotADirectory>();
     case ENOSPC:
-        return Message::of<MessageId::NoSpaceLeft>();
+        return Message::of<FigureFileMessage::NoSpaceLeft>();
     case EROFS:
-        return Message::of<MessageId::ReadOnlyFileSystem>();
+        return Message::of<FigureFileMessage::ReadOnlyFileSystem>();
     case ENAMETOOLONG:
-        return Message::of<MessageId::FileNameTooLong>();
+        return Message::of<FigureFileMessage::FileNameTooLong>();
     case EIO:
-        return Message::of<MessageId::InputOutputError>();
+        return Message::of<FigureFileMessage::InputOutputError>();
     case EDQUOT:
-        return Message::of<MessageId::DiskQuotaExceeded>();
+        return Message::of<FigureFileMessage::DiskQuotaExceeded>();
     default:
         break;
     }
     if (const char *description = strerrordesc_np(error))
-        return Message::of<MessageId::OtherSystemReason>(description);
-    return Message::of<MessageId::SystemErrorNumber>(error);
+        return Message::of<FigureFileMessage::OtherSystemReason>(description);
+    return Message::of<FigureFileMessage::SystemErrorNumber>(error);
 }

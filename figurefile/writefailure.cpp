@@ -1,5 +1,6 @@
 #include "figurefile/writefailure.h"
 
+#include "figurefile/figurefilemessages.h"
 #include "figurefile/systemreason.h"
 #include "model/originalmessages.h"
 
@@ -32,11 +33,11 @@ Message reasonFor(int saveCode, int systemError)
 {
     switch (saveCode) {
     case SaveCode::BadFileName:
-        return Message::of<MessageId::NoSuchFolder>();
+        return Message::of<FigureFileMessage::NoSuchFolder>();
     case SaveCode::AccessDenied:
-        return Message::of<MessageId::AccessDenied>();
+        return Message::of<FigureFileMessage::AccessDenied>();
     case SaveCode::TooManyOpenFiles:
-        return Message::of<MessageId::TooManyOpenFiles>();
+        return Message::of<FigureFileMessage::TooManyOpenFiles>();
     default:
         return systemReason(systemError);
     }

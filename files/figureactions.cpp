@@ -9,6 +9,7 @@
 #include "files/animationfiledialog.h"
 #include "files/figuredropfilter.h"
 #include "files/figuresource.h"
+#include "files/filesmessages.h"
 #include "files/firmwarefiledialog.h"
 #include "firmware/firmwaresketch.h"
 #include "messages/guarded.h"
@@ -82,7 +83,7 @@ void FigureActions::copyFigureLine()
     const std::string name = m_document.name().toStdString();
     if (const std::optional<Message> problem = figureNameProblem(name)) {
         throw PinelumeError(PinelumeError::Kind::Copy,
-                            Message::of<MessageId::CannotCopyFigureLine>(*problem));
+                            Message::of<FilesMessage::CannotCopyFigureLine>(*problem));
     }
     QGuiApplication::clipboard()->setText(
             QString::fromStdString(FigureCallLine(m_document.figure(), name)));

@@ -2,6 +2,7 @@
 
 #include "figurefile/figurereader.h"
 #include "files/figurechooser.h"
+#include "files/filesmessages.h"
 
 #include <QFile>
 #include <QMimeData>
@@ -59,13 +60,13 @@ std::optional<NamedFigure> figureFromOffer(QWidget *parent, const FigureOffer &o
         return figureFromText(parent, offer.text, textSource);
     if (offer.urls.size() > 1) {
         throw PinelumeError(PinelumeError::Kind::Read,
-                            Message::of<MessageId::OnlyOneFile>(offer.urls.size()));
+                            Message::of<FilesMessage::OnlyOneFile>(offer.urls.size()));
     }
     const QUrl &url = offer.urls.front();
     if (!url.isLocalFile()) {
         throw PinelumeError(
                 PinelumeError::Kind::Read,
-                Message::of<MessageId::OnlyLocalFiles>(url.toDisplayString().toStdString()));
+                Message::of<FilesMessage::OnlyLocalFiles>(url.toDisplayString().toStdString()));
     }
     return figureFromFile(parent, url.toLocalFile());
 }

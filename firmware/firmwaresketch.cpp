@@ -3,6 +3,7 @@
 #include "figurefile/exportfile.h"
 #include "figurefile/figureline.h"
 #include "figurefile/figurename.h"
+#include "firmware/firmwaremessages.h"
 #include "firmware/firmwaresize.h"
 #include "firmware/showcodec.h"
 #include "model/pinelumeerror.h"
@@ -241,7 +242,7 @@ std::string firmwareSketch(const std::vector<NamedFigure> &figures)
         const NamedFigure &figure = figures[i];
         if (const std::optional<Message> problem = figureNameProblem(figure.name)) {
             throw PinelumeError(PinelumeError::Kind::Export,
-                                Message::of<MessageId::CannotExportFigureIntoProgram>(
+                                Message::of<FirmwareMessage::CannotExportFigureIntoProgram>(
                                         figureLabel(i, figure.name), *problem));
         }
         sketch += Indent;
@@ -259,8 +260,8 @@ void exportFirmware(const std::vector<NamedFigure> &figures, const std::string &
     const std::size_t flashBytes = firmwareFlashBound(figures);
     if (flashBytes > BoardFlashBytes) {
         throw PinelumeError(PinelumeError::Kind::Export,
-                            Message::of<MessageId::ProgramTooLarge>(path, figures.size(),
-                                                                    flashBytes, BoardFlashBytes));
+                            Message::of<FirmwareMessage::ProgramTooLarge>(
+                                    path, figures.size(), flashBytes, BoardFlashBytes));
     }
     WriteExportFile(path, firmwareSketch(figures));
 }

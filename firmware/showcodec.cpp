@@ -1,6 +1,7 @@
 #include "firmware/showcodec.h"
 
 #include "board/protocol.h"
+#include "firmware/firmwaremessages.h"
 #include "model/ledtable.h"
 #include "model/playschedule.h"
 
@@ -74,7 +75,7 @@ public:
     std::uint32_t take(int count, const Message &what)
     {
         if (m_image.size() - m_at < std::size_t(count))
-            fail(Message::of<MessageId::ImageEndsInside>(what));
+            fail(Message::of<FirmwareMessage::ImageEndsInside>(what));
         std::uint32_t value = 0;
         for (int i = 0; i < count; ++i)
             value |= std::uint32_t(m_image[m_at++]) << (8 * i);
@@ -86,13 +87,13 @@ public:
     {
         const std::uint32_t value = take(count, what);
         if (value == 0 || value > FieldMax || byteCount(value) != count)
-            fail(Message::of<MessageId::FieldOutOfRange>(what));
+            fail(Message::of<FirmwareMessage::FieldOutOfRange>(what));
         return std::int32_t(value);
     }
 
     [[noreturn]] void fail(Message problem) const
     {
-        throw ShowError(Message::of<MessageId::ShowImageNotValid>(m_at, std::move(problem)));
+        throw ShowError(Message::of<FirmwareMessage::ShowImageNotValid>(m_at, std::move(problem)));
     }
 
 private:
@@ -123,10 +124,10 @@ void checkWiring(const TreeWiring &wiring)
     for (std::size_t led = 0; led < wiring.pins.size(); ++led) {
         const int pin = wiring.pins[led];
         if (pin < TREE_PIN_MIN || pin > TREE_PIN_MAX)
-            throw ShowError(Message::of<MessageId::PinOutOfRange>(led, pin));
+            throw ShowError(Message::of<FirmwareMessage::PinOutOfRange>(led, pin));
         for (std::size_t other = 0; other < led; ++other) {
             if (wiring.pins[other] == pin)
-                throw ShowError(Message::of<MessageId::PinUsedTwice>(other, led, pin));
+                throw ShowError(Message::of<FirmwareMessage::PinUsedTwice>(other, led, pin));
         }
     }
 }
@@ -184,11 +185,11 @@ std::vector<std::uint8_t> encodeShow(const std::vector<FigureState> &figures,
     std::vector<std::uint8_t> image = encodeWiring(wiring);
     const ShowSize size = measureShow(figures);
     if (size.figures > 0xFFFF)
-        throw ShowError(Message::of<MessageId::TooManyPlayingFigures>(size.figures));
+        throw ShowError(Message::of<FirmwareMessage::TooManyPlayingFigures>(size.figures));
     if (size.bytes > capacity)
-        throw ShowError(Message::of<MessageId::ShowTooLarge>(size.figures, size.bytes, capacity,
-                                                             (capacity - TREE_IMAGE_HEAD_SIZE)
-                                                                     / TREE_RECORD_MAX_SIZE));
+        throw ShowError(Message::of<FirmwareMessage::ShowTooLarge>(
+                size.figures, size.bytes, capacity,
+                (capacity - TREE_IMAGE_HEAD_SIZE) / TREE_RECORD_MAX_SIZE));
     appendLe(image, std::uint32_t(size.figures), 2);
     for (const FigureState &figure : figures) {
         if (playsOnTree(figure))
@@ -207,37 +208,39 @@ DecodedShow decodeShow(const std::vector<std::uint8_t> &image)
 {
     ImageReader reader(image);
     DecodedShow show;
-    const Message wiring = Message::of<MessageId::ImagePartWiring>();
+    const Message wiring = Message::of<FirmwareMessage::ImagePartWiring>();
     for (int &pin : show.wiring.pins)
         pin = int(reader.take(1, wiring));
     const std::uint32_t polarity = reader.take(1, wiring);
     if (polarity > 1)
-        reader.fail(Message::of<MessageId::PolarityNotZeroOrOne>());
+        reader.fail(Message::of<FirmwareMessage::PolarityNotZeroOrOne>());
     show.wiring.litWhenHigh = polarity == 1;
     checkWiring(show.wiring);
 
-    const std::uint32_t count = reader.take(2, Message::of<MessageId::ImagePartFigureCount>());
+    const std::uint32_t count
+            = reader.take(2, Message::of<FirmwareMessage::ImagePartFigureCount>());
     for (std::uint32_t index = 0; index < count; ++index) {
-        const std::uint32_t head = reader.take(1, Message::of<MessageId::ImagePartFigure>());
+        const std::uint32_t head = reader.take(1, Message::of<FirmwareMessage::ImagePartFigure>());
         if (head & 0x80)
-            reader.fail(Message::of<MessageId::HeadTopBitSet>());
+            reader.fail(Message::of<FirmwareMessage::HeadTopBitSet>());
         FigureState figure;
         const int steps = int(head & 7) + 1;
         figure.FrameCount = reader.field(int(head >> 3 & 3) + 1,
-                                         Message::of<MessageId::ImagePartFrameCount>());
-        figure.DelayMs
-                = reader.field(int(head >> 5 & 3) + 1, Message::of<MessageId::ImagePartDelay>());
+                                         Message::of<FirmwareMessage::ImagePartFrameCount>());
+        figure.DelayMs = reader.field(int(head >> 5 & 3) + 1,
+                                      Message::of<FirmwareMessage::ImagePartDelay>());
         const int ledBytes = (steps * 3 + 7) / 8;
-        const std::uint32_t packed = reader.take(ledBytes, Message::of<MessageId::ImagePartLeds>());
+        const std::uint32_t packed
+                = reader.take(ledBytes, Message::of<FirmwareMessage::ImagePartLeds>());
         if (packed >> (3 * steps) != 0)
-            reader.fail(Message::of<MessageId::LedBytesUnusedBits>());
+            reader.fail(Message::of<FirmwareMessage::LedBytesUnusedBits>());
         figure.BlinkOrder.fill(NoLed);
         for (int step = 0; step < steps; ++step)
             figure.BlinkOrder[std::size_t(step)] = std::int32_t(packed >> (3 * step) & 7);
         show.figures.push_back(figure);
     }
     if (!reader.atEnd())
-        reader.fail(Message::of<MessageId::BytesAfterLastFigure>(count));
+        reader.fail(Message::of<FirmwareMessage::BytesAfterLastFigure>(count));
     return show;
 }
 

@@ -1,5 +1,6 @@
 #include "messages/translatedmessage.h"
 
+#include "model/modelmessages.h"
 #include "model/originalmessages.h"
 
 #include <QCoreApplication>
@@ -33,7 +34,7 @@ namespace {
 // In one pass, so that an argument holding "%2" stays as it is.
 QString of(const Message &message)
 {
-    const QString pattern = QCoreApplication::translate("Message", englishOf(message.id()).data());
+    const QString pattern = QCoreApplication::translate("Message", message.pattern().data());
     const std::vector<MessageArgument> &arguments = message.arguments();
     QString text;
     for (qsizetype i = 0; i < pattern.size(); ++i) {
@@ -63,7 +64,7 @@ QString ofCurrentException()
     } catch (const PinelumeError &error) {
         return ofError(error);
     } catch (const std::bad_alloc &) {
-        return of(Message::of<MessageId::OutOfMemory>());
+        return of(Message::of<ModelMessage::OutOfMemory>());
     } catch (const std::exception &error) {
         return QString::fromUtf8(error.what());
     } catch (...) {

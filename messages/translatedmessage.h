@@ -6,9 +6,9 @@
 #include <QString>
 
 // What the user is told, in the user's language. A message of the libraries is worded from its
-// id: its English (model/messageid.h) is looked up in the translations (context "Message") and
-// its arguments are filled in, the messages among them translated the same way. Nothing is
-// ever read back out of a finished sentence.
+// English, which its library writes beside its id (see model/messagetable.h): that is looked up
+// in the translations (context "Message") and its arguments are filled in, the messages among
+// them translated the same way. Nothing is ever read back out of a finished sentence.
 namespace TranslatedMessage {
 
 // The message's words in the user's language.

@@ -46,8 +46,11 @@ std::string MessageArgument::english() const
     return m_text;
 }
 
-Message::Message(MessageId id, std::vector<MessageArgument> arguments)
-    : m_id(id)
+Message::Message(const std::type_info &library, int number, std::string_view pattern,
+                 std::vector<MessageArgument> arguments)
+    : m_library(&library)
+    , m_number(number)
+    , m_pattern(pattern)
     , m_arguments(std::move(arguments))
 {
 }
@@ -55,7 +58,7 @@ Message::Message(MessageId id, std::vector<MessageArgument> arguments)
 // In one pass, so that an argument holding "%2" stays as it is.
 std::string Message::english() const
 {
-    const std::string_view pattern = englishOf(m_id);
+    const std::string_view pattern = m_pattern;
     std::string text;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "model/messageid.h"
+#include "model/messagetable.h"
 
 #include <concepts>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 class Message;
@@ -51,27 +52,43 @@ private:
     std::vector<MessageArgument> m_items;
 };
 
-// What the user is told: a message's id and its arguments, worded only when it is shown, in
-// English here or in the user's language by messages/. No finished sentence is taken apart again.
+// What the user is told: a message of one library (its id, see model/messagetable.h) and its
+// arguments, worded only when it is shown, in English here or in the user's language by
+// messages/. No finished sentence is taken apart again.
 class Message
 {
 public:
     // The number of arguments is checked against the English's %1..%n as the program builds.
-    template<MessageId Id, typename... Arguments> static Message of(Arguments &&...arguments)
+    template<auto Id, typename... Arguments>
+    requires MessageIdEnum<decltype(Id)>
+    static Message of(Arguments &&...arguments)
     {
-        static_assert(sizeof...(Arguments) == std::size_t(placeholderCount(englishOf(Id))),
+        constexpr std::string_view english = englishOf(Id);
+        static_assert(sizeof...(Arguments) == std::size_t(placeholderCount(english)),
                       "a message takes one argument for each of its %1..%n");
-        return Message(Id, { MessageArgument(std::forward<Arguments>(arguments))... });
+        return Message(typeid(decltype(Id)), int(Id), english,
+                       { MessageArgument(std::forward<Arguments>(arguments))... });
     }
 
-    MessageId id() const { return m_id; }
+    // Whether this is the message `id`: the same library's, of the same number.
+    template<MessageIdEnum Id> bool is(Id id) const
+    {
+        return *m_library == typeid(Id) && m_number == int(id);
+    }
+
+    // Its English with %1..%n for its arguments, by which its translation is looked up.
+    std::string_view pattern() const { return m_pattern; }
     const std::vector<MessageArgument> &arguments() const { return m_arguments; }
 
     std::string english() const;
 
 private:
-    Message(MessageId id, std::vector<MessageArgument> arguments);
+    Message(const std::type_info &library, int number, std::string_view pattern,
+            std::vector<MessageArgument> arguments);
 
-    MessageId m_id;
+    // The enum of the library's ids: the number of a message is only unique within it.
+    const std::type_info *m_library;
+    int m_number;
+    std::string_view m_pattern;
     std::vector<MessageArgument> m_arguments;
 };

@@ -1,5 +1,6 @@
 #include "model/pinelumeerror.h"
 
+#include "model/modelmessages.h"
 #include "model/originalmessages.h"
 
 PinelumeError::PinelumeError(Kind kind, Message message, int systemError, int saveCode)
@@ -20,7 +21,7 @@ PinelumeError::PinelumeError(Kind kind, Message message, int systemError, int sa
 
 PinelumeError PinelumeError::notANumber(std::string_view fieldText)
 {
-    PinelumeError error(Kind::NotANumber, Message::of<MessageId::NotAWholeNumber>(fieldText));
+    PinelumeError error(Kind::NotANumber, Message::of<ModelMessage::NotAWholeNumber>(fieldText));
     error.m_shown = OriginalMessages::notAnInteger(fieldText);
     return error;
 }

@@ -1,10 +1,12 @@
 #include "show/showfile.h"
 
 #include "figurefile/figurefile.h"
+#include "figurefile/figurefilemessages.h"
 #include "figurefile/figureline.h"
 #include "figurefile/figurename.h"
 #include "figurefile/figurereader.h"
 #include "model/pinelumeerror.h"
+#include "show/showmessages.h"
 
 #include <optional>
 
@@ -14,9 +16,9 @@ std::string showText(const std::vector<NamedFigure> &figures)
     for (std::size_t i = 0; i < figures.size(); ++i) {
         const NamedFigure &figure = figures[i];
         if (const std::optional<Message> problem = figureNameProblem(figure.name)) {
-            throw PinelumeError(
-                    PinelumeError::Kind::Write,
-                    Message::of<MessageId::FigureNotALine>(figureLabel(i, figure.name), *problem));
+            throw PinelumeError(PinelumeError::Kind::Write,
+                                Message::of<ShowMessage::FigureNotALine>(
+                                        figureLabel(i, figure.name), *problem));
         }
         text += FigureLine(figure.figure, figure.name);
     }
@@ -29,7 +31,7 @@ void writeShowFile(const std::string &path, const std::vector<NamedFigure> &figu
     try {
         text = showText(figures);
     } catch (const PinelumeError &error) {
-        throw error.toldAs(Message::of<MessageId::CannotWrite>(path, error.message()));
+        throw error.toldAs(Message::of<FigureFileMessage::CannotWrite>(path, error.message()));
     }
     WriteFigureFile(path, text);
 }

@@ -6,6 +6,7 @@
 #include "figurefile/figurereader.h"
 #include "files/animationexportjob.h"
 #include "files/animationfiledialog.h"
+#include "files/filesmessages.h"
 #include "files/firmwarefiledialog.h"
 #include "firmware/firmwaresketch.h"
 #include "messages/guarded.h"
@@ -398,7 +399,7 @@ void ShowWindow::takeDrop(const QMimeData *data, int row)
         for (const QUrl &url : data->urls()) {
             if (!url.isLocalFile()) {
                 throw PinelumeError(PinelumeError::Kind::Read,
-                                    Message::of<MessageId::OnlyLocalFiles>(
+                                    Message::of<FilesMessage::OnlyLocalFiles>(
                                             url.toDisplayString().toStdString()));
             }
             const std::vector<NamedFigure> read

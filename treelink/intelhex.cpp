@@ -1,6 +1,7 @@
 #include "treelink/intelhex.h"
 
 #include "model/hexdigit.h"
+#include "treelink/treelinkmessages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -35,15 +36,15 @@ public:
 
     [[noreturn]] void fail(Message problem) const
     {
-        throw HexError(
-                Message::of<MessageId::HexLine>(m_sourceName, m_lineNumber, std::move(problem)));
+        throw HexError(Message::of<TreeLinkMessage::HexLine>(m_sourceName, m_lineNumber,
+                                                             std::move(problem)));
     }
 
     // The record's bytes after the colon, each written as two hexadecimal digits.
     std::vector<std::uint8_t> bytes(std::string_view digits) const
     {
         if (digits.size() % 2 != 0)
-            fail(Message::of<MessageId::HexOddDigits>());
+            fail(Message::of<TreeLinkMessage::HexOddDigits>());
         std::vector<std::uint8_t> bytes;
         bytes.reserve(digits.size() / 2);
         for (std::size_t i = 0; i < digits.size(); i += 2)
@@ -57,7 +58,7 @@ private:
     {
         const int value = hexDigitValue(digit);
         if (value < 0)
-            fail(Message::of<MessageId::HexNotADigit>(std::string(1, digit)));
+            fail(Message::of<TreeLinkMessage::HexNotADigit>(std::string(1, digit)));
         return value;
     }
 
@@ -92,15 +93,15 @@ HexImage readIntelHex(std::string_view text, const std::string &sourceName)
             continue;
         const LineReader reader(sourceName, lineNumber);
         if (ended)
-            reader.fail(Message::of<MessageId::HexRecordAfterEnd>());
+            reader.fail(Message::of<TreeLinkMessage::HexRecordAfterEnd>());
         if (line.front() != ':')
-            reader.fail(Message::of<MessageId::HexRecordStart>());
+            reader.fail(Message::of<TreeLinkMessage::HexRecordStart>());
         const std::vector<std::uint8_t> record = reader.bytes(line.substr(1));
         if (record.size() < 5)
-            reader.fail(Message::of<MessageId::HexRecordTooShort>());
+            reader.fail(Message::of<TreeLinkMessage::HexRecordTooShort>());
         const std::size_t length = record[0];
         if (record.size() != length + 5) {
-            reader.fail(Message::of<MessageId::HexRecordLength>(
+            reader.fail(Message::of<TreeLinkMessage::HexRecordLength>(
                     length, static_cast<long>(record.size()) - 5));
         }
         unsigned sum = 0;
@@ -108,14 +109,14 @@ HexImage readIntelHex(std::string_view text, const std::string &sourceName)
             sum += byte;
         if ((sum & 0xFF) != 0) {
             const unsigned expected = (0x100 - ((sum - record.back()) & 0xFF)) & 0xFF;
-            reader.fail(
-                    Message::of<MessageId::HexChecksum>(hex(record.back(), 2), hex(expected, 2)));
+            reader.fail(Message::of<TreeLinkMessage::HexChecksum>(hex(record.back(), 2),
+                                                                  hex(expected, 2)));
         }
         const std::uint16_t offset = static_cast<std::uint16_t>(record[1] << 8 | record[2]);
         const auto data = record.begin() + 4;
         const auto value16 = [&] {
             if (length != 2)
-                reader.fail(Message::of<MessageId::HexAddressRecordSize>(length));
+                reader.fail(Message::of<TreeLinkMessage::HexAddressRecordSize>(length));
             return static_cast<std::uint32_t>(data[0] << 8 | data[1]);
         };
         switch (record[3]) {
@@ -123,7 +124,7 @@ HexImage readIntelHex(std::string_view text, const std::string &sourceName)
             for (std::size_t i = 0; i < length; ++i) {
                 const std::uint32_t address = base + offset + static_cast<std::uint32_t>(i);
                 if (!memory.emplace(address, data[i]).second)
-                    reader.fail(Message::of<MessageId::HexAddressTwice>(hex(address, 4)));
+                    reader.fail(Message::of<TreeLinkMessage::HexAddressTwice>(hex(address, 4)));
             }
             break;
         case EndOfFile:
@@ -139,11 +140,11 @@ HexImage readIntelHex(std::string_view text, const std::string &sourceName)
         case StartLinearAddress:
             break;
         default:
-            reader.fail(Message::of<MessageId::HexUnknownRecordType>(hex(record[3], 2)));
+            reader.fail(Message::of<TreeLinkMessage::HexUnknownRecordType>(hex(record[3], 2)));
         }
     }
     if (!ended)
-        throw HexError(Message::of<MessageId::HexEndMissing>(sourceName));
+        throw HexError(Message::of<TreeLinkMessage::HexEndMissing>(sourceName));
 
     HexImage image;
     if (memory.empty())
@@ -151,7 +152,7 @@ HexImage readIntelHex(std::string_view text, const std::string &sourceName)
     image.start = memory.begin()->first;
     const std::uint32_t span = memory.rbegin()->first - image.start + 1;
     if (span > MaxHexSpan) {
-        throw HexError(Message::of<MessageId::HexSpanTooLarge>(sourceName, span, MaxHexSpan));
+        throw HexError(Message::of<TreeLinkMessage::HexSpanTooLarge>(sourceName, span, MaxHexSpan));
     }
     image.bytes.assign(span, 0xFF);
     for (const auto &[address, byte] : memory)

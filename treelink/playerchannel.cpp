@@ -4,6 +4,7 @@
 #include "firmware/frame.h"
 #include "treelink/serialline.h"
 #include "treelink/treelinkerror.h"
+#include "treelink/treelinkmessages.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -23,30 +24,30 @@ Message statusText(std::uint8_t status, std::uint8_t reason)
 {
     switch (status) {
     case TREE_BAD_CRC:
-        return Message::of<MessageId::FrameDamaged>();
+        return Message::of<TreeLinkMessage::FrameDamaged>();
     case TREE_TOO_LONG:
-        return Message::of<MessageId::FrameTooLong>();
+        return Message::of<TreeLinkMessage::FrameTooLong>();
     case TREE_BAD_LENGTH:
-        return Message::of<MessageId::FrameWrongLength>();
+        return Message::of<TreeLinkMessage::FrameWrongLength>();
     case TREE_UNKNOWN_TYPE:
-        return Message::of<MessageId::RequestUnknown>();
+        return Message::of<TreeLinkMessage::RequestUnknown>();
     case TREE_CUT_FRAME:
-        return Message::of<MessageId::FrameCut>();
+        return Message::of<TreeLinkMessage::FrameCut>();
     case TREE_BAD_SHOW:
         switch (reason) {
         case TREE_SHOW_TOO_BIG:
-            return Message::of<MessageId::LiveNoRoom>();
+            return Message::of<TreeLinkMessage::LiveNoRoom>();
         case TREE_SHOW_WIRING:
-            return Message::of<MessageId::WiringNotValid>();
+            return Message::of<TreeLinkMessage::WiringNotValid>();
         case TREE_SHOW_RECORD:
-            return Message::of<MessageId::ShowFigureNotValid>();
+            return Message::of<TreeLinkMessage::ShowFigureNotValid>();
         }
-        return Message::of<MessageId::ShowNotValid>();
+        return Message::of<TreeLinkMessage::ShowNotValid>();
     case TREE_NOT_LIVE:
-        return reason == TREE_LIVE_LATE ? Message::of<MessageId::LiveLate>()
-                                        : Message::of<MessageId::LiveEnded>();
+        return reason == TREE_LIVE_LATE ? Message::of<TreeLinkMessage::LiveLate>()
+                                        : Message::of<TreeLinkMessage::LiveEnded>();
     }
-    return Message::of<MessageId::StatusNumber>(int(status));
+    return Message::of<TreeLinkMessage::StatusNumber>(int(status));
 }
 
 } // namespace
@@ -74,14 +75,14 @@ ChannelReply PlayerChannel::exchange(std::uint8_t type, const std::vector<std::u
         const TreeFrame &frame = parsed.frame;
         if (parsed.result == FrameResult::Complete && frame.type == TREE_HELLO_UNSOLICITED) {
             throw TreeLinkError(TreeLinkError::BoardGone,
-                                Message::of<MessageId::BoardRestarted>(portOf(m_line)));
+                                Message::of<TreeLinkMessage::BoardRestarted>(portOf(m_line)));
         }
         if (frame.type != TREE_REPLY(type) || frame.seq != seq)
             return false; // a late reply to an earlier request, or noise
         if (parsed.result != FrameResult::Complete
             || frame.payload.size() < TREE_STATUS_BLOCK_SIZE) {
             throw TreeLinkError(TreeLinkError::NoAnswer,
-                                Message::of<MessageId::AnswerDamaged>(portOf(m_line)));
+                                Message::of<TreeLinkMessage::AnswerDamaged>(portOf(m_line)));
         }
         reply.status = frame.payload[0];
         for (int i = 0; i < 4; ++i)
@@ -91,7 +92,7 @@ ChannelReply PlayerChannel::exchange(std::uint8_t type, const std::vector<std::u
     });
     if (!answered) {
         throw TreeLinkError(TreeLinkError::NoAnswer,
-                            Message::of<MessageId::PlayerStoppedAnswering>(portOf(m_line)));
+                            Message::of<TreeLinkMessage::PlayerStoppedAnswering>(portOf(m_line)));
     }
     return reply;
 }
@@ -118,11 +119,11 @@ void PlayerChannel::refuse(std::uint8_t type, const ChannelReply &reply) const
 {
     const std::uint8_t reason = reply.rest.empty() ? 0 : reply.rest[0];
     const bool live = type == TREE_LIVE_PLAY || type == TREE_LIVE_MORE;
-    const Message what = live ? Message::of<MessageId::RefusedToPlayLive>()
-                              : Message::of<MessageId::RefusedARequest>();
+    const Message what = live ? Message::of<TreeLinkMessage::RefusedToPlayLive>()
+                              : Message::of<TreeLinkMessage::RefusedARequest>();
     throw TreeLinkError(TreeLinkError::Refused,
-                        Message::of<MessageId::BoardRefused>(portOf(m_line), what,
-                                                             statusText(reply.status, reason)));
+                        Message::of<TreeLinkMessage::BoardRefused>(
+                                portOf(m_line), what, statusText(reply.status, reason)));
 }
 
 std::optional<std::vector<std::uint8_t>> PlayerChannel::waitForHello(int timeoutMs)

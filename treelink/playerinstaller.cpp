@@ -4,6 +4,7 @@
 #include "treelink/serialline.h"
 #include "treelink/stk500client.h"
 #include "treelink/treelinkerror.h"
+#include "treelink/treelinkmessages.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -63,7 +64,7 @@ PlayerInstaller::Outcome PlayerInstaller::install(std::int32_t baudRate, int syn
     if (codeEnd() > bootStart) {
         throw TreeLinkError(
                 TreeLinkError::VerificationFailed,
-                Message::of<MessageId::PlayerDoesNotFit>(m_line.portName().toStdString()));
+                Message::of<TreeLinkMessage::PlayerDoesNotFit>(m_line.portName().toStdString()));
     }
     if (!isInstalled(client, bootStart))
         write(client, bootStart, progress);
@@ -93,8 +94,8 @@ void PlayerInstaller::checkSignature(Stk500Client &client)
         return;
     const QByteArray bytes(reinterpret_cast<const char *>(signature.data()), 3);
     throw TreeLinkError(TreeLinkError::WrongChip,
-                        Message::of<MessageId::NotAnAtmega328p>(m_line.portName().toStdString(),
-                                                                hexBytes(bytes).toStdString()));
+                        Message::of<TreeLinkMessage::NotAnAtmega328p>(
+                                m_line.portName().toStdString(), hexBytes(bytes).toStdString()));
 }
 
 // The player carries a stamp at a fixed address (board/protocol.h). Where the bootloader
@@ -172,7 +173,7 @@ void PlayerInstaller::write(Stk500Client &client, std::uint32_t bootStart,
             while (at < read.size() && read[at] == wanted[at])
                 ++at;
             throw TreeLinkError(TreeLinkError::VerificationFailed,
-                                Message::of<MessageId::PlayerVerificationFailed>(
+                                Message::of<TreeLinkMessage::PlayerVerificationFailed>(
                                         m_line.portName().toStdString(),
                                         QStringLiteral("%1")
                                                 .arg(page + at, 4, 16, QLatin1Char('0'))

@@ -2,6 +2,7 @@
 
 #include "model/cancelled.h"
 #include "treelink/treelinkerror.h"
+#include "treelink/treelinkmessages.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -47,22 +48,22 @@ SerialLine::SerialLine(const QString &portName, qint32 baudRate)
     switch (m_port.error()) {
     case QSerialPort::DeviceNotFoundError:
         throw TreeLinkError(TreeLinkError::NoSuchPort,
-                            Message::of<MessageId::NoSuchPort>(m_portName.toStdString()));
+                            Message::of<TreeLinkMessage::NoSuchPort>(m_portName.toStdString()));
     case QSerialPort::PermissionError: {
         // Qt says the same for a device we may not open and for one another program holds.
         const QByteArray path = QFile::encodeName(m_portName);
         if (::access(path.constData(), R_OK | W_OK) != 0) {
             throw TreeLinkError(
                     TreeLinkError::PermissionDenied,
-                    Message::of<MessageId::PortPermissionDenied>(m_portName.toStdString()));
+                    Message::of<TreeLinkMessage::PortPermissionDenied>(m_portName.toStdString()));
         }
         throw TreeLinkError(TreeLinkError::PortBusy,
-                            Message::of<MessageId::PortBusy>(m_portName.toStdString()));
+                            Message::of<TreeLinkMessage::PortBusy>(m_portName.toStdString()));
     }
     default:
         throw TreeLinkError(TreeLinkError::NoSuchPort,
-                            Message::of<MessageId::CannotOpenPort>(m_portName.toStdString(),
-                                                                   reason.toStdString()));
+                            Message::of<TreeLinkMessage::CannotOpenPort>(m_portName.toStdString(),
+                                                                         reason.toStdString()));
     }
 }
 
@@ -192,7 +193,7 @@ void SerialLine::throwIfOtherDevice()
 void SerialLine::failOtherDevice() const
 {
     throw TreeLinkError(TreeLinkError::OtherDevice,
-                        Message::of<MessageId::OtherDevice>(m_portName.toStdString()));
+                        Message::of<TreeLinkMessage::OtherDevice>(m_portName.toStdString()));
 }
 
 void SerialLine::throwIfCancelled() const
@@ -204,7 +205,7 @@ void SerialLine::throwIfCancelled() const
 void SerialLine::failGone() const
 {
     throw TreeLinkError(TreeLinkError::BoardGone,
-                        Message::of<MessageId::BoardWentAway>(m_portName.toStdString()));
+                        Message::of<TreeLinkMessage::BoardWentAway>(m_portName.toStdString()));
 }
 
 // A timeout is an answer of its own; any other error means the device is gone.

@@ -5,6 +5,7 @@
 #include "treelink/serialline.h"
 #include "treelink/stk500client.h"
 #include "treelink/treelinkerror.h"
+#include "treelink/treelinkmessages.h"
 
 #include <QThread>
 
@@ -41,7 +42,7 @@ void ShowWriter::enterBootloader(Stk500Client &client)
         }
     }
     m_line.setBaudRate(TREE_BAUD);
-    throw TreeLinkError(TreeLinkError::NoAnswer, Message::of<MessageId::NoBootloaderToStore>(
+    throw TreeLinkError(TreeLinkError::NoAnswer, Message::of<TreeLinkMessage::NoBootloaderToStore>(
                                                          m_line.portName().toStdString()));
 }
 
@@ -104,10 +105,11 @@ void ShowWriter::writeSlot(Stk500Client &client, const std::vector<std::uint8_t>
                               .toStdString();
             if (page != 0) {
                 throw TreeLinkError(TreeLinkError::VerificationFailed,
-                                    Message::of<MessageId::ShowReadBackDiffers>(port, where));
+                                    Message::of<TreeLinkMessage::ShowReadBackDiffers>(port, where));
             }
-            throw TreeLinkError(TreeLinkError::VerificationFailed,
-                                Message::of<MessageId::ShowHeaderReadBackDiffers>(port, where));
+            throw TreeLinkError(
+                    TreeLinkError::VerificationFailed,
+                    Message::of<TreeLinkMessage::ShowHeaderReadBackDiffers>(port, where));
         }
         progress(++done, total);
     }

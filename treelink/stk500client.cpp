@@ -1,5 +1,7 @@
 #include "treelink/stk500client.h"
 
+#include "treelink/treelinkmessages.h"
+
 #include <QDeadlineTimer>
 
 #include <algorithm>
@@ -159,7 +161,7 @@ QByteArray Stk500Client::exchange(const QByteArray &command, int answerLength, i
     if (answer.size() != answerLength + 2 || answer.front() != Stk::InSync
         || answer.back() != Stk::Ok) {
         throw TreeLinkError(TreeLinkError::NoAnswer,
-                            Message::of<MessageId::BootloaderStoppedAnswering>(
+                            Message::of<TreeLinkMessage::BootloaderStoppedAnswering>(
                                     m_line.portName().toStdString(),
                                     QStringLiteral("%1")
                                             .arg(static_cast<std::uint8_t>(command.front()), 2, 16,

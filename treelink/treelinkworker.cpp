@@ -2,6 +2,7 @@
 
 #include "model/cancelled.h"
 #include "treelink/treelinkerror.h"
+#include "treelink/treelinkmessages.h"
 #include "treelink/treesession.h"
 
 TreeLinkWorker::TreeLinkWorker() = default;
@@ -57,7 +58,8 @@ void TreeLinkWorker::storeShow(const std::vector<FigureState> &figures, const Tr
 {
     run(Job::Store, token, [&] {
         if (!m_session) {
-            throw TreeLinkError(TreeLinkError::BoardGone, Message::of<MessageId::NotConnected>());
+            throw TreeLinkError(TreeLinkError::BoardGone,
+                                Message::of<TreeLinkMessage::NotConnected>());
         }
         m_session->storeShow(figures, wiring, [this](int done, int total, const QString &step) {
             emit progressed(done, total, step);

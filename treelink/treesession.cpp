@@ -7,6 +7,7 @@
 #include "treelink/serialline.h"
 #include "treelink/showwriter.h"
 #include "treelink/treelinkerror.h"
+#include "treelink/treelinkmessages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -96,13 +97,14 @@ void TreeSession::start(const HexImage &player, const TreeProgress &progress)
                 m_bootloaderBaud = 57600;
             if (outcome == PlayerInstaller::NoBootloader && m_line->bytesHeard() > 0) {
                 m_line->throwIfOtherDevice();
-                throw TreeLinkError(TreeLinkError::NoAnswer, Message::of<MessageId::AnswersGarbled>(
-                                                                     portName().toStdString()));
+                throw TreeLinkError(
+                        TreeLinkError::NoAnswer,
+                        Message::of<TreeLinkMessage::AnswersGarbled>(portName().toStdString()));
             }
             if (outcome == PlayerInstaller::NoBootloader) {
                 throw TreeLinkError(
                         TreeLinkError::NoAnswer,
-                        Message::of<MessageId::NoAnswerFromBoard>(portName().toStdString()));
+                        Message::of<TreeLinkMessage::NoAnswerFromBoard>(portName().toStdString()));
             }
         }
     }
@@ -115,7 +117,7 @@ void TreeSession::start(const HexImage &player, const TreeProgress &progress)
     if (m_hello.protocolVersion != TREE_PROTOCOL_VERSION
         || m_hello.playerVersion != TREE_PLAYER_VERSION) {
         throw TreeLinkError(TreeLinkError::NoAnswer,
-                            Message::of<MessageId::OtherPlayer>(
+                            Message::of<TreeLinkMessage::OtherPlayer>(
                                     portName().toStdString(), int(m_hello.playerVersion),
                                     int(m_hello.protocolVersion), int(TREE_PLAYER_VERSION)));
     }
@@ -131,7 +133,7 @@ TreeHello TreeSession::readHello(const std::vector<std::uint8_t> &block) const
     const std::optional<ShowInfo> info = readInfo(block, 3);
     if (!info) {
         throw TreeLinkError(TreeLinkError::NoAnswer,
-                            Message::of<MessageId::HelloTooShort>(portName().toStdString()));
+                            Message::of<TreeLinkMessage::HelloTooShort>(portName().toStdString()));
     }
     TreeHello hello;
     hello.protocolVersion = block[0];
@@ -185,7 +187,7 @@ void TreeSession::storeShow(const std::vector<FigureState> &figures, const TreeW
         || m_hello.showLength != static_cast<int>(image.size()) || m_hello.showCrc != crc) {
         throw TreeLinkError(
                 TreeLinkError::VerificationFailed,
-                Message::of<MessageId::ShowVerificationFailed>(portName().toStdString()));
+                Message::of<TreeLinkMessage::ShowVerificationFailed>(portName().toStdString()));
     }
     progress(total, total, storing);
 }
@@ -317,8 +319,9 @@ void TreeSession::playLive(const std::vector<FigureState> &figures, const TreeWi
         sinceReply.restart();
         if (reply.status == TREE_NOT_LIVE && !reply.rest.empty()
             && reply.rest[0] == TREE_LIVE_LATE) {
-            throw TreeLinkError(TreeLinkError::Refused,
-                                Message::of<MessageId::LiveEndedEarly>(portName().toStdString()));
+            throw TreeLinkError(
+                    TreeLinkError::Refused,
+                    Message::of<TreeLinkMessage::LiveEndedEarly>(portName().toStdString()));
         }
         if (reply.status != TREE_OK)
             m_channel->refuse(TREE_LIVE_MORE, reply);
@@ -339,6 +342,6 @@ HexImage embeddedPlayer()
 {
     QFile file(QStringLiteral(":/board/player.hex"));
     if (!file.open(QIODevice::ReadOnly))
-        throw HexError(Message::of<MessageId::PlayerImageMissing>());
+        throw HexError(Message::of<TreeLinkMessage::PlayerImageMissing>());
     return readIntelHex(file.readAll().toStdString(), "player.hex");
 }

@@ -1,5 +1,6 @@
 #include "cli/commandline.h"
 #include "cli/windowlessrun.h"
+#include "figurefile/figurefilemessages.h"
 #include "model/pinelumeerror.h"
 #include "tests/support/displaylessrun.h"
 #include "tests/support/filetree.h"
@@ -622,7 +623,7 @@ void TestCommandLine::everyFailureIsOneLine_data()
             << Mode([] { return CommandLine::UsageError; }) << CommandLine::UsageError << QString();
     QTest::newRow("a message of the libraries") << Mode([]() -> int {
         throw PinelumeError(PinelumeError::Kind::Read,
-                            Message::of<MessageId::NoFigureLine>("notes.txt"));
+                            Message::of<FigureFileMessage::NoFigureLine>("notes.txt"));
     }) << 1 << "notes.txt holds no figure line";
     QTest::newRow("running out of memory")
             << Mode([]() -> int { throw std::bad_alloc(); }) << 1 << "out of memory";

@@ -1,3 +1,4 @@
+#include "figurefile/figurefilemessages.h"
 #include "messages/errorbox.h"
 #include "messages/guarded.h"
 #include "model/cancelled.h"
@@ -99,15 +100,15 @@ void TestErrorBox::guardedHandlerShowsWhatItThrows_data()
 
     using Kind = PinelumeError::Kind;
     QTest::newRow("Save's failure in the original words") << Handler([] {
-        throw PinelumeError(Kind::Save, Message::of<MessageId::AccessDenied>(), EACCES, 5);
+        throw PinelumeError(Kind::Save, Message::of<FigureFileMessage::AccessDenied>(), EACCES, 5);
     }) << QStringLiteral("Accès au fichier refusé.");
     QTest::newRow("Save's failure without a code, by its errno") << Handler([] {
-        throw PinelumeError(Kind::Save, Message::of<MessageId::InputOutputError>(), EIO);
+        throw PinelumeError(Kind::Save, Message::of<FigureFileMessage::InputOutputError>(), EIO);
     }) << QStringLiteral("Erreur E/S 5.");
     QTest::newRow("an export's failure in English") << Handler([] {
         throw PinelumeError(Kind::Write,
-                            Message::of<MessageId::CannotWrite>(
-                                    "red.gif", Message::of<MessageId::InputOutputError>()),
+                            Message::of<FigureFileMessage::CannotWrite>(
+                                    "red.gif", Message::of<FigureFileMessage::InputOutputError>()),
                             EIO);
     }) << QStringLiteral("Cannot write red.gif: Input/output error.");
     QTest::newRow("any other exception")

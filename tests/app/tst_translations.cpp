@@ -2,6 +2,7 @@
 #include "controls/mappedbitmap.h"
 #include "controls/speedbutton.h"
 #include "controls/updown.h"
+#include "figurefile/figurefilemessages.h"
 #include "figurefile/figurereader.h"
 #include "figurefile/figureselection.h"
 #include "figurefile/systemreason.h"
@@ -229,18 +230,18 @@ void TestTranslations::libraryMessagesAreFrench_data()
             << messageOf([] { readIntelHex(":00000001FF\nxyz\n", "player.hex"); })
             << "player.hex, ligne 2 : un enregistrement suit l'enregistrement de fin de fichier";
     QTest::newRow("a reason of the system's own, in the C library's English") << messageOf([] {
-        throw PinelumeError(PinelumeError::Kind::Write,
-                            Message::of<MessageId::CannotWrite>("a.gif", systemReason(ELOOP)));
+        throw PinelumeError(PinelumeError::Kind::Write, Message::of<FigureFileMessage::CannotWrite>(
+                                                                "a.gif", systemReason(ELOOP)));
     }) << "Impossible d'écrire a.gif : Too many levels of symbolic links";
     QTest::newRow("an argument holding a placeholder stays as it is")
             << messageOf([] { ReadFigureText("nothing", "%2 %1.txt"); })
             << "%2 %1.txt ne contient aucune ligne de figure";
 
     QTest::newRow("Save's original French") << messageOf([] {
-        throw PinelumeError(
-                PinelumeError::Kind::Save,
-                Message::of<MessageId::CannotSaveFigure>(Message::of<MessageId::AccessDenied>()),
-                13, SaveCode::AccessDenied);
+        throw PinelumeError(PinelumeError::Kind::Save,
+                            Message::of<FigureFileMessage::CannotSaveFigure>(
+                                    Message::of<FigureFileMessage::AccessDenied>()),
+                            13, SaveCode::AccessDenied);
     }) << "Accès au fichier refusé";
     QTest::newRow("an error of other code stays as it is")
             << messageOf([] { throw std::runtime_error("Something new: nobody translated it"); })

@@ -1,3 +1,4 @@
+#include "figurefile/figurefilemessages.h"
 #include "model/originalmessages.h"
 #include "model/pinelumeerror.h"
 
@@ -53,11 +54,11 @@ void TestOriginalMessages::onlyOriginalKindsSpeakFrench_data()
     using Kind = PinelumeError::Kind;
     const QByteArray denied("Acc\xc3\xa8s au fichier refus\xc3\xa9");
     const QByteArray notANumber("'12a' n'est pas une valeur enti\xc3\xa8re correcte");
-    const Message permission = Message::of<MessageId::AccessDenied>();
+    const Message permission = Message::of<FigureFileMessage::AccessDenied>();
     QTest::newRow("Save by its code")
             << PinelumeError(Kind::Save, permission, EACCES, 5) << denied << denied;
     QTest::newRow("Save without a code shows the errno")
-            << PinelumeError(Kind::Save, Message::of<MessageId::InputOutputError>(), EIO)
+            << PinelumeError(Kind::Save, Message::of<FigureFileMessage::InputOutputError>(), EIO)
             << QByteArray("Erreur E/S 5") << QByteArray("Erreur E/S 5");
     QTest::newRow("a field that holds no number")
             << PinelumeError::notANumber("12a") << notANumber << notANumber;
@@ -65,7 +66,7 @@ void TestOriginalMessages::onlyOriginalKindsSpeakFrench_data()
             << PinelumeError(Kind::Write, permission, EACCES, 5) << QByteArray("permission denied")
             << QByteArray("Cannot write x: permission denied");
     QTest::newRow("a read keeps its English")
-            << PinelumeError(Kind::Read, Message::of<MessageId::NoFigureLine>("x"))
+            << PinelumeError(Kind::Read, Message::of<FigureFileMessage::NoFigureLine>("x"))
             << QByteArray("x holds no figure line")
             << QByteArray("Cannot write x: x holds no figure line");
 }
@@ -78,10 +79,10 @@ void TestOriginalMessages::onlyOriginalKindsSpeakFrench()
 
     QCOMPARE(QByteArray(error.what()), shown);
     const PinelumeError told
-            = error.toldAs(Message::of<MessageId::CannotWrite>("x", error.message()));
+            = error.toldAs(Message::of<FigureFileMessage::CannotWrite>("x", error.message()));
     QCOMPARE(QByteArray(told.what()), shownWithContext);
     QCOMPARE(told.text(), "Cannot write x: " + error.text());
-    QCOMPARE(told.message().id(), MessageId::CannotWrite);
+    QVERIFY(told.message().is(FigureFileMessage::CannotWrite));
     QCOMPARE(told.kind(), error.kind());
     QCOMPARE(told.systemError(), error.systemError());
     QCOMPARE(told.saveCode(), error.saveCode());

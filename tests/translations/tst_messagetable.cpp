@@ -1,6 +1,7 @@
 #include "messages/translatedmessage.h"
 #include "messages/translations.h"
 #include "model/message.h"
+#include "tests/support/messagetables.h"
 #include "tests/translations/tsfile.h"
 
 #include <QLocale>
@@ -18,10 +19,11 @@ std::string marker(std::size_t n)
     return "<argument " + std::to_string(n) + ">";
 }
 
-// The message of id I with as many arguments as its English has placeholders, each its marker.
-template<std::size_t I> Message sampleOf()
+// Message I of a library's table with as many arguments as its English has placeholders, each
+// its marker.
+template<typename Id, std::size_t I> Message sampleOf()
 {
-    constexpr MessageId id = MessageId(I);
+    constexpr Id id = Id(I);
     return []<std::size_t... N>(std::index_sequence<N...>)
     {
         return Message::of<id>(marker(N + 1)...);
@@ -29,21 +31,27 @@ template<std::size_t I> Message sampleOf()
     (std::make_index_sequence<std::size_t(placeholderCount(englishOf(id)))>());
 }
 
-// A sample of every message of the table, in its order.
+// A sample of every message of every library, table after table, each in its order.
 std::vector<Message> everySample()
 {
-    return []<std::size_t... I>(std::index_sequence<I...>)
-    {
-        return std::vector<Message> { sampleOf<I>()... };
-    }
-    (std::make_index_sequence<MessageCount>());
+    std::vector<Message> samples;
+    forEachMessageTable([&]<typename Id, std::size_t Count>(const MessageText<Id>(&)[Count]) {
+        [&]<std::size_t... I>(std::index_sequence<I...>)
+        {
+            (samples.push_back(sampleOf<Id, I>()), ...);
+        }
+        (std::make_index_sequence<Count>());
+    });
+    return samples;
 }
 
 } // namespace
 
-// Every message of model/messageid.h against translations/pinelume_fr.ts and the translations
-// the program embeds: each id has its finished French, with the same %n as its English, and the
-// program, told the message in French, puts every argument where the French says.
+// Every message of every library's table (tests/support/messagetables.h) against
+// translations/pinelume_fr.ts and the translations the program embeds: each id has its finished
+// French, with the same %n as its English, and the program, told the message in French, puts
+// every argument where the French says. No French of the context "Message" is left over, so no
+// library's table is missing from the tests.
 class TestMessageTable : public QObject
 {
     Q_OBJECT
@@ -52,6 +60,7 @@ private slots:
     void initTestCase();
     void everyMessageHasItsFrench_data();
     void everyMessageHasItsFrench();
+    void everyFrenchIsOfAMessage();
 
 private:
     QList<TsMessage> m_french;
@@ -71,8 +80,9 @@ void TestMessageTable::initTestCase()
 void TestMessageTable::everyMessageHasItsFrench_data()
 {
     QTest::addColumn<int>("index");
-    for (std::size_t i = 0; i < MessageCount; ++i)
-        QTest::newRow(MessageTexts[i].english.data()) << int(i);
+    const std::vector<Message> samples = everySample();
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        QTest::newRow(samples[i].pattern().data()) << int(i);
 }
 
 void TestMessageTable::everyMessageHasItsFrench()
@@ -80,7 +90,7 @@ void TestMessageTable::everyMessageHasItsFrench()
     QFETCH(int, index);
     static const std::vector<Message> samples = everySample();
     const Message &sample = samples[std::size_t(index)];
-    const QString english = QString::fromUtf8(englishOf(sample.id()));
+    const QString english = QString::fromUtf8(sample.pattern());
 
     const auto entry = std::find_if(m_french.begin(), m_french.end(),
                                     [&](const TsMessage &m) { return m.source == english; });
@@ -96,6 +106,16 @@ void TestMessageTable::everyMessageHasItsFrench()
     QCOMPARE(told, expected);
     for (std::size_t n = 1; n <= sample.arguments().size(); ++n)
         QVERIFY2(told.contains(QString::fromStdString(marker(n))), qPrintable(told));
+}
+
+// A French of the context "Message" that no table holds is of a table the tests do not know.
+void TestMessageTable::everyFrenchIsOfAMessage()
+{
+    QStringList english;
+    for (const Message &sample : everySample())
+        english += QString::fromUtf8(sample.pattern());
+    for (const TsMessage &french : std::as_const(m_french))
+        QVERIFY2(english.contains(french.source), qPrintable(french.source));
 }
 
 QTEST_GUILESS_MAIN(TestMessageTable)
