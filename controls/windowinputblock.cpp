@@ -37,7 +37,7 @@ bool WindowInputBlock::eventFilter(QObject *watched, QEvent *event)
 {
     // Closing the window would end the job's owner under it.
     const bool blocked = isUserInput(event->type()) || event->type() == QEvent::Close;
-    if (!blocked || windowOf(watched) != m_window)
+    if (!blocked || windowOf(watched) != m_window->window())
         return false;
     switch (event->type()) {
     case QEvent::ShortcutOverride:

@@ -4,7 +4,7 @@
 
 #include <QAbstractTableModel>
 
-// The show as the show window's list: one row per figure with its name, its ten numbers, its
+// The show as the show panel's list: one row per figure with its name, its ten numbers, its
 // duration and its start. Every cell's accessible name starts with the figure's name. Its edits are
 // the raw ones that ShowEdits' undo steps make; the view's drags and drops come out as requests
 // (moveRequested, insertRequested), so that each is one step of the history as well.
