@@ -1,15 +1,21 @@
+#include "designer/mainwindow.h"
 #include "show/showfile.h"
-#include "showui/showmodel.h"
+#include "showdocument/showdocument.h"
+#include "showdocument/showmodel.h"
+#include "showui/showpanel.h"
 #include "showui/showplayer.h"
 #include "showui/showtimeline.h"
-#include "showui/showwindow.h"
 #include "tests/support/formfixture.h"
 #include "tests/support/namedfigures.h"
 
 #include <QAccessible>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QApplication>
 #include <QClipboard>
+#include <QDockWidget>
 #include <QFile>
+#include <QHeaderView>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
@@ -35,9 +41,27 @@ QByteArray contentsOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Closes the modal dialogs an action opens (a file dialog), as Cancel would, until stopped.
+class DialogCloser
+{
+public:
+    DialogCloser()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            if (QWidget *dialog = QApplication::activeModalWidget())
+                dialog->close();
+        });
+        m_timer.start(20);
+    }
+
+private:
+    QTimer m_timer;
+};
+
 } // namespace
 
-class TestShowWindow : public QObject
+// The show panel beside the designer, in the program's one window.
+class TestShowPanel : public QObject
 {
     Q_OBJECT
 
@@ -54,6 +78,10 @@ private slots:
     void playsTheFiguresInOrder();
     void theTimelinePlaysFromTheMomentClicked();
     void rowsAreNamedForScreenReaders();
+    void keysReachThePartWithTheFocus_data();
+    void keysReachThePartWithTheFocus();
+    void theTitleNamesTheShow();
+    void theLayoutIsRemembered();
 
 private:
     QString names() const;
@@ -61,76 +89,108 @@ private:
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Selects the row alone, whatever modifiers the last key left (selectRow() toggles with Ctrl).
     void selectOnly(int row);
+    // The action of the picture's menu or of the panel with this key.
+    QAction *designerAction(const QKeySequence &key) const;
+    QAction *panelAction(const QString &text) const;
+    // Opens the main window with the panel shown by its key, the list focused.
+    void openWithPanel();
 
     FormFixture m_fixture;
-    ShowWindow *m_show = nullptr;
+    MainWindow *m_window = nullptr;
+    ShowPanel *m_show = nullptr;
 };
 
-void TestShowWindow::initTestCase()
+void TestShowPanel::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true); // the recent shows go to a test folder
-    QSettings().remove(QStringLiteral("show/recent"));
+    QStandardPaths::setTestModeEnabled(true); // the recent shows and the layout go to a test folder
+    QSettings().clear();
 }
 
-void TestShowWindow::init()
+void TestShowPanel::init()
 {
-    QVERIFY(m_fixture.open());
-    QAction *open = nullptr;
-    for (QAction *action : m_fixture.form()->pictureActions()) {
-        if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S))
-            open = action;
-    }
-    QVERIFY(open);
-    open->trigger();
-    m_show = m_fixture.form()->findChild<ShowWindow *>();
-    QVERIFY(m_show);
-    QVERIFY(QTest::qWaitForWindowExposed(m_show));
+    // Each test starts with the window as it first opens.
+    for (const char *key : { "window", "show/columns" })
+        QSettings().remove(QLatin1StringView(key));
+    openWithPanel();
 }
 
-void TestShowWindow::cleanup()
+void TestShowPanel::openWithPanel()
+{
+    QVERIFY(m_fixture.open(true, true));
+    m_window = qobject_cast<MainWindow *>(m_fixture.form()->topWindow());
+    QVERIFY(m_window);
+    m_show = m_window->panel();
+    QVERIFY(!m_show->isVisible());
+    QAction *toggle = designerAction(QKeySequence(Qt::Key_F9));
+    QVERIFY(toggle && toggle->isCheckable());
+    QTest::keyClick(m_fixture.form()->Edit1, Qt::Key_F9);
+    QVERIFY(m_show->isVisible());
+    QVERIFY(toggle->isChecked());
+    QTRY_VERIFY(m_show->list()->hasFocus());
+}
+
+void TestShowPanel::cleanup()
 {
     // Nothing is asked of a test's leftovers.
-    if (m_show) {
-        auto *model = const_cast<ShowModel *>(&m_show->model());
-        model->setFigures({});
-    }
+    if (m_window)
+        m_window->endWithoutAsking();
     m_fixture.close();
+    m_window = nullptr;
     m_show = nullptr;
 }
 
-QString TestShowWindow::names() const
+QString TestShowPanel::names() const
 {
     QString names;
-    for (const NamedFigure &figure : m_show->model().show().figures())
+    for (const NamedFigure &figure : m_show->document().show().figures())
         names += QString::fromStdString(figure.name);
     return names;
 }
 
-void TestShowWindow::addDesignerFigure(const NamedFigure &figure)
+void TestShowPanel::addDesignerFigure(const NamedFigure &figure)
 {
     m_fixture.form()->loadFigure(figure);
     key(Qt::Key_Insert);
 }
 
-void TestShowWindow::key(int key, Qt::KeyboardModifiers modifiers)
+void TestShowPanel::key(int key, Qt::KeyboardModifiers modifiers)
 {
+    m_show->list()->setFocus();
     QTest::keyClick(m_show->list(), Qt::Key(key), modifiers);
 }
 
-void TestShowWindow::selectOnly(int row)
+void TestShowPanel::selectOnly(int row)
 {
     QAbstractItemModel *model = m_show->list()->model();
     m_show->list()->selectionModel()->select(
             model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void TestShowWindow::composesFromTheKeyboardWithUndo()
+QAction *TestShowPanel::designerAction(const QKeySequence &key) const
+{
+    for (QAction *action : m_fixture.form()->pictureActions()) {
+        if (action->shortcuts().contains(key))
+            return action;
+    }
+    return nullptr;
+}
+
+QAction *TestShowPanel::panelAction(const QString &text) const
+{
+    for (QAction *action : m_show->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+void TestShowPanel::composesFromTheKeyboardWithUndo()
 {
     addDesignerFigure(lettered("A"));
     addDesignerFigure(lettered("B"));
     addDesignerFigure(lettered("C"));
     QCOMPARE(names(), QString("ABC"));
-    QVERIFY(m_show->isWindowModified());
+    QVERIFY(m_window->isWindowModified());
     auto *total = m_show->findChild<QLabel *>("showTotal");
     QTRY_COMPARE(total->text(), QString("3 figures, 0:00.060 in all"));
 
@@ -141,12 +201,8 @@ void TestShowWindow::composesFromTheKeyboardWithUndo()
     key(Qt::Key_Down, Qt::AltModifier);
     QCOMPARE(names(), QString("CAB"));
 
-    // One history for both windows: the designer's Undo names the show's step.
-    QAction *designerUndo = nullptr;
-    for (QAction *action : m_fixture.form()->pictureActions()) {
-        if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Z))
-            designerUndo = action;
-    }
+    // The window's Undo names the show's step while the panel has the focus.
+    QAction *designerUndo = designerAction(QKeySequence(Qt::CTRL | Qt::Key_Z));
     QVERIFY(designerUndo);
     QCOMPARE(designerUndo->text(), QString("Undo Move A"));
     key(Qt::Key_Z, Qt::ControlModifier);
@@ -167,16 +223,27 @@ void TestShowWindow::composesFromTheKeyboardWithUndo()
     key(Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(names(), QString("ZCB"));
     QCOMPARE(designerUndo->text(), QString("Undo Replace A"));
-    for (int step = 0; step < 6; ++step)
+
+    // In the designer, the same keys work the figure's history and leave the show alone.
+    QLineEdit *frames = m_fixture.form()->Edit1;
+    frames->setFocus();
+    QCOMPARE(designerUndo->text(), QString("Undo Load figure"));
+    QTest::keyClick(frames, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_fixture.form()->Nom->text(), QString("C"));
+    QCOMPARE(names(), QString("ZCB"));
+
+    // Back in the show: its own steps, the figure's loads were none of them.
+    for (int step = 0; step < 5; ++step)
         key(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(names(), QString("AB"));
+    QCOMPARE(m_fixture.form()->Nom->text(), QString("C"));
 }
 
-void TestShowWindow::dropsAndPastesAreStepsToo()
+void TestShowPanel::dropsAndPastesAreStepsToo()
 {
     for (const char *name : { "A", "B", "C", "D" })
         addDesignerFigure(lettered(name));
-    auto *model = const_cast<ShowModel *>(&m_show->model());
+    ShowModel *model = &m_show->document().model();
 
     // Rows dragged down are dropped before the row under the pointer.
     std::unique_ptr<QMimeData> dragged(
@@ -230,7 +297,7 @@ void TestShowWindow::dropsAndPastesAreStepsToo()
     QCOMPARE(names(), QString("ABCD"));
 }
 
-void TestShowWindow::savesAndReopensByteForByte()
+void TestShowPanel::savesAndReopensByteForByte()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("show.txt");
@@ -242,21 +309,25 @@ void TestShowWindow::savesAndReopensByteForByte()
 
     QVERIFY(m_show->openShow(path));
     QCOMPARE(names(), QString("Red"));
-    QVERIFY(!m_show->isWindowModified());
-    QVERIFY(m_show->windowTitle().startsWith("show.txt"));
+    QVERIFY(!m_window->isWindowModified());
+    QCOMPARE(m_window->windowTitle(), QString("show.txt[*] \u2014 Pinelume"));
     addDesignerFigure(lettered("Star"));
-    QVERIFY(m_show->isWindowModified());
+    QVERIFY(m_window->isWindowModified());
     key(Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(!m_show->isWindowModified());
+    QVERIFY(!m_window->isWindowModified());
     const QByteArray saved = contentsOf(path);
     QCOMPARE(saved, QByteArray("SomeOne (3,5,7,8,8,8,8,8,8,200);     //Red\r\n"
                                "SomeOne (1,0,7,8,8,8,8,8,8,5);     //Star\r\n"));
 
-    // Undone to the figure as opened, the show is as saved again once redone.
+    // Undone to the show as opened, then redone: the show is as saved again. Opening starts
+    // the show's history afresh.
     key(Qt::Key_Z, Qt::ControlModifier);
-    QVERIFY(m_show->isWindowModified());
+    QVERIFY(m_window->isWindowModified());
+    QCOMPARE(names(), QString("Red"));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(names(), QString("Red"));
     key(Qt::Key_Z, Qt::ShiftModifier | Qt::ControlModifier);
-    QVERIFY(!m_show->isWindowModified());
+    QVERIFY(!m_window->isWindowModified());
 
     QVERIFY(m_show->openShow(path));
     key(Qt::Key_S, Qt::ControlModifier);
@@ -265,15 +336,15 @@ void TestShowWindow::savesAndReopensByteForByte()
              QFileInfo(path).absoluteFilePath());
 }
 
-void TestShowWindow::unsavedChangesAskBeforeClosing_data()
+void TestShowPanel::unsavedChangesAskBeforeClosing_data()
 {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("closes");
     QTest::newRow("Cancel keeps the window and the show") << int(QMessageBox::Cancel) << false;
-    QTest::newRow("Discard closes") << int(QMessageBox::Discard) << true;
+    QTest::newRow("Discard closes the window") << int(QMessageBox::Discard) << true;
 }
 
-void TestShowWindow::unsavedChangesAskBeforeClosing()
+void TestShowPanel::unsavedChangesAskBeforeClosing()
 {
     QFETCH(int, answer);
     QFETCH(bool, closes);
@@ -286,13 +357,13 @@ void TestShowWindow::unsavedChangesAskBeforeClosing()
             box->button(QMessageBox::StandardButton(answer))->click();
         }
     });
-    QCOMPARE(m_show->close(), closes);
+    QCOMPARE(m_window->close(), closes);
     QVERIFY2(asked.contains("not saved"), qPrintable(asked));
-    QCOMPARE(m_show->isVisible(), !closes);
+    QCOMPARE(m_window->isVisible(), !closes);
     QCOMPARE(names(), QString("A"));
 }
 
-void TestShowWindow::playsTheFiguresInOrder()
+void TestShowPanel::playsTheFiguresInOrder()
 {
     // The second plays nothing and is passed over.
     addDesignerFigure(lettered("A", 1, 3));
@@ -324,12 +395,15 @@ void TestShowWindow::playsTheFiguresInOrder()
     const std::int64_t step = figurePlayer->stepInRound();
     key(Qt::Key_Right);
     QCOMPARE(figurePlayer->stepInRound(), step + 1);
+    // Nothing is undone while the show plays, as in the designer.
+    key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(names(), QString("AnoneBlong"));
     key(Qt::Key_Escape);
     QCOMPARE(finished.size(), 1);
     QVERIFY(!player->isPlaying());
 }
 
-void TestShowWindow::theTimelinePlaysFromTheMomentClicked()
+void TestShowPanel::theTimelinePlaysFromTheMomentClicked()
 {
     // 20 ms, then 40 ms: three quarters in is the second figure, 25 ms into it.
     addDesignerFigure(lettered("A", 1, 5));
@@ -349,7 +423,7 @@ void TestShowWindow::theTimelinePlaysFromTheMomentClicked()
     player->stop();
 }
 
-void TestShowWindow::rowsAreNamedForScreenReaders()
+void TestShowPanel::rowsAreNamedForScreenReaders()
 {
     addDesignerFigure(lettered("Star"));
     addDesignerFigure(lettered(""));
@@ -366,5 +440,92 @@ void TestShowWindow::rowsAreNamedForScreenReaders()
     }
 }
 
-QTEST_MAIN(TestShowWindow)
-#include "tst_showwindow.moc"
+void TestShowPanel::keysReachThePartWithTheFocus_data()
+{
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<bool>("inPanel");
+    QTest::addColumn<QString>("action"); // the panel's, or empty for the designer's
+    const QKeySequence open(Qt::CTRL | Qt::Key_O), loop(Qt::CTRL | Qt::Key_L);
+    QTest::newRow("Ctrl+O in the list opens a show") << open << true << "&Open show\u2026";
+    QTest::newRow("Ctrl+O in a field opens a figure") << open << false << QString();
+    QTest::newRow("Ctrl+Shift+T in the list writes the show")
+            << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T) << true << "&Write show to tree";
+    QTest::newRow("Escape in the list stops the show")
+            << QKeySequence(Qt::Key_Escape) << true << "&Stop";
+    QTest::newRow("F5 in the list plays the show") << QKeySequence(Qt::Key_F5) << true
+                                                    << "&Play show";
+    QTest::newRow("Ctrl+L in the list is the picture's Loop") << loop << true << QString();
+    QTest::newRow("Ctrl+L in a field is the picture's Loop") << loop << false << QString();
+}
+
+// The designer's keys and the panel's never stand for two actions at once, whatever has the
+// focus: the one of the part with the focus acts, alone.
+void TestShowPanel::keysReachThePartWithTheFocus()
+{
+    QFETCH(QKeySequence, key);
+    QFETCH(bool, inPanel);
+    QFETCH(QString, action);
+
+    QTest::failOnWarning(QRegularExpression("Ambiguous shortcut"));
+    addDesignerFigure(lettered("A"));
+    QAction *expected = action.isEmpty() ? designerAction(key) : panelAction(action);
+    QVERIFY(expected);
+    QList<QAction *> others;
+    for (QAction *candidate : m_window->findChildren<QAction *>()) {
+        if (candidate != expected && candidate->shortcuts().contains(key))
+            others << candidate;
+    }
+    QSignalSpy triggered(expected, &QAction::triggered);
+    QList<std::shared_ptr<QSignalSpy>> otherTriggers;
+    for (QAction *other : others)
+        otherTriggers << std::make_shared<QSignalSpy>(other, &QAction::triggered);
+
+    const DialogCloser closer;
+    QWidget *focus = inPanel ? static_cast<QWidget *>(m_show->list()) : m_fixture.form()->Edit1;
+    focus->setFocus();
+    QTest::keySequence(focus, key);
+    QCOMPARE(triggered.size(), 1);
+    for (const auto &other : otherTriggers)
+        QCOMPARE(other->size(), 0);
+    m_show->stop();
+}
+
+void TestShowPanel::theTitleNamesTheShow()
+{
+    QCOMPARE(m_window->windowTitle(), QString("Untitled show[*] \u2014 Pinelume"));
+    QVERIFY(!m_window->isWindowModified());
+    addDesignerFigure(lettered("A"));
+    QVERIFY(m_window->isWindowModified());
+    key(Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!m_window->isWindowModified());
+    // Hidden, an untitled show without changes leaves the program's name alone.
+    key(Qt::Key_F9);
+    QVERIFY(!m_show->isVisible());
+    QCOMPARE(m_window->windowTitle(), QString("Pinelume"));
+    QVERIFY(m_fixture.form()->window()->isAncestorOf(QApplication::focusWidget()));
+}
+
+// The window's size, the panel's place and the list's columns come back in the next window.
+void TestShowPanel::theLayoutIsRemembered()
+{
+    auto *dock = m_window->findChild<QDockWidget *>();
+    QVERIFY(dock);
+    m_window->resize(m_window->width() + 37, m_window->height() + 23);
+    m_window->addDockWidget(Qt::LeftDockWidgetArea, dock);
+    m_show->list()->horizontalHeader()->resizeSection(ShowModel::NameColumn, 211);
+    QTRY_COMPARE(m_window->dockWidgetArea(dock), Qt::LeftDockWidgetArea);
+    const QSize size = m_window->size();
+    cleanup();
+
+    QVERIFY(m_fixture.open(true, true));
+    m_window = qobject_cast<MainWindow *>(m_fixture.form()->topWindow());
+    m_show = m_window->panel();
+    dock = m_window->findChild<QDockWidget *>();
+    QTRY_COMPARE(m_window->size(), size);
+    QVERIFY(m_show->isVisible());
+    QCOMPARE(m_window->dockWidgetArea(dock), Qt::LeftDockWidgetArea);
+    QCOMPARE(m_show->list()->horizontalHeader()->sectionSize(ShowModel::NameColumn), 211);
+}
+
+QTEST_MAIN(TestShowPanel)
+#include "tst_showpanel.moc"
