@@ -19,10 +19,13 @@ public:
     WindowInputBlock(QWidget *window, std::function<void()> onEscape);
     ~WindowInputBlock() override;
 
+    bool quitAsked() const { return m_quitAsked; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *m_window;
     std::function<void()> m_onEscape;
+    bool m_quitAsked = false;
 };

@@ -5,6 +5,7 @@
 #include "showdocument/showdocument.h"
 #include "showui/showpanel.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -43,6 +44,13 @@ MainWindow::MainWindow(QWidget *parent)
 
     m_dock->setObjectName(QStringLiteral("showDock"));
     m_dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    // Screen readers name the buttons of its title bar, which show only a glyph.
+    for (QAbstractButton *button : m_dock->findChildren<QAbstractButton *>()) {
+        if (button->objectName() == QStringLiteral("qt_dockwidget_floatbutton"))
+            button->setAccessibleName(tr("Float the show panel"));
+        else if (button->objectName() == QStringLiteral("qt_dockwidget_closebutton"))
+            button->setAccessibleName(tr("Hide the show panel"));
+    }
     m_panel = new ShowPanel(*m_show, m_designer->showPanelParts());
     m_dock->setWidget(m_panel);
     addDockWidget(Qt::RightDockWidgetArea, m_dock);

@@ -1,8 +1,8 @@
-// A show of 10,000 figures in the real show window, beside the designer:
+// A show of 10,000 figures in the real show panel, beside the designer:
 //   show: figures= open_ms= rss_delta_mib= scroll_max_gap_ms= play_boundary_drift_ms=
 //         export_all_webp_ms=
 // open_ms: from Open to the list painted with the show's first rows;
-// rss_delta_mib: the process's resident memory then, less the empty show window's;
+// rss_delta_mib: the process's resident memory then, less the empty show panel's;
 // scroll_max_gap_ms: the longest a 1 ms timer of the GUI thread waited while the list scrolls
 // through the whole show, a page every 16 ms, each page painted;
 // play_boundary_drift_ms: 1,000 figures of 1 ms steps played on the picture's lamps: how far
@@ -18,9 +18,9 @@
 #include "model/playschedule.h"
 #include "show/show.h"
 #include "show/showfile.h"
-#include "showui/showmodel.h"
+#include "showdocument/showdocument.h"
+#include "showui/showpanel.h"
 #include "showui/showplayer.h"
-#include "showui/showwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -145,20 +145,20 @@ int main(int argc, char *argv[])
     const std::string path = folder.filePath(QStringLiteral("big.txt")).toStdString();
     writeShowFile(path, figures);
 
-    // The designer and its empty show window, shown and idle.
-    const std::unique_ptr<QWidget> designer = newDesignerWindow();
-    designer->show();
-    QAction *openShow = nullptr;
-    for (QAction *action : designer->findChild<PictureMenu *>()->actions()) {
-        if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S))
-            openShow = action;
+    // The window with its empty show panel, shown and idle.
+    const std::unique_ptr<QWidget> window = newMainWindow();
+    window->show();
+    QAction *showPanel = nullptr;
+    for (QAction *action : window->findChild<PictureMenu *>()->actions()) {
+        if (action->shortcut() == QKeySequence(Qt::Key_F9))
+            showPanel = action;
     }
-    if (!openShow)
-        fail("no Show action");
-    openShow->trigger();
-    auto *show = designer->findChild<ShowWindow *>();
-    if (!show)
-        fail("no show window");
+    if (!showPanel)
+        fail("no Show panel action");
+    showPanel->trigger();
+    auto *show = window->findChild<ShowPanel *>();
+    if (!show || !show->isVisible())
+        fail("no show panel");
     runEventsFor(500);
     const double emptyMib = rssMib();
 
@@ -170,7 +170,7 @@ int main(int argc, char *argv[])
     while (!painted.painted)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     const qint64 openMs = opening.elapsed();
-    if (show->model().show().size() != Figures)
+    if (show->document().show().size() != Figures)
         fail("the show opened with another count");
     runEventsFor(200);
     const double rssDeltaMib = rssMib() - emptyMib;
