@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QUndoGroup>
 #include <QUndoStack>
 
@@ -24,8 +25,11 @@ constexpr auto GeometryKey = "window/geometry";
 constexpr auto StateKey = "window/state";
 constexpr auto ColumnsKey = "show/columns";
 
-// Room left for the window manager's frame while it is not known yet.
+// Room left for the window manager's frame while it is not known yet; it is looked for this
+// often, as many times, after the window shows (none comes where no window manager runs).
 constexpr QMargins AssumedFrame(8, 32, 8, 8);
+constexpr int FrameWaitMs = 50;
+constexpr int FrameWaits = 40;
 
 } // namespace
 
@@ -40,6 +44,8 @@ MainWindow::MainWindow(QWidget *parent)
     const QPoint place = m_designer->pos();
     setCentralWidget(m_designer);
     move(place);
+    // Its layout is fixed: a panel beside it takes the rest of the window, never part of it.
+    m_designer->setMinimumSize(m_designer->size());
     m_designer->history()->addStack(m_show->undoStack());
 
     m_dock->setObjectName(QStringLiteral("showDock"));
@@ -105,36 +111,47 @@ void MainWindow::setPanelShown(bool shown)
         return;
     }
     // The designer keeps its width: the window grows or shrinks by the panel's.
-    const int designerWidth = m_designer->width();
-    const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+    const bool docked = !m_dock->isFloating() && !isMaximized() && !isFullScreen();
     m_dock->setVisible(shown);
     if (shown) {
-        if (!m_dock->isFloating() && !isMaximized() && !isFullScreen()) {
-            resize(designerWidth + separator + m_panel->fullWidth(), height());
-            fitOnScreen();
-            resizeDocks({ m_dock }, { width() - designerWidth - separator }, Qt::Horizontal);
+        if (docked) {
+            m_wanted = QSize(m_designer->minimumWidth() + separator() + m_panel->fullWidth(),
+                             height());
+            fitOnScreen(FrameWaits);
         }
         m_dock->raise();
         m_panel->setFocus();
-    } else if (!m_dock->isFloating() && !isMaximized() && !isFullScreen()) {
-        resize(designerWidth, height());
+    } else {
+        if (docked)
+            resize(m_designer->minimumWidth(), height());
         m_designer->setFocus();
     }
 }
 
-// Within the screen's free area, its frame too, moved there where it stands over an edge.
-void MainWindow::fitOnScreen()
+int MainWindow::separator() const
 {
-    const QRect screen = this->screen()->availableGeometry();
+    return style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+}
+
+// As wide as the panel asks, within the screen's free area, its frame too, and moved there
+// where it stands over an edge. A window just shown has no frame yet: it is fitted again once
+// the window manager framed it.
+void MainWindow::fitOnScreen(int waitsLeft)
+{
     QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    if (frame.isNull())
+    const bool framed = !frame.isNull();
+    if (!framed)
         frame = AssumedFrame;
-    const QRect room = screen.marginsRemoved(frame);
-    resize(std::min(width(), room.width()), std::min(height(), room.height()));
-    QPoint place = pos() + QPoint(frame.left(), frame.top());
+    const QRect room = screen()->availableGeometry().marginsRemoved(frame);
+    resize(std::min(m_wanted.width(), room.width()), std::min(m_wanted.height(), room.height()));
+    // pos() is the frame's place, geometry() the client area's.
+    QPoint place = geometry().topLeft();
     place.setX(std::clamp(place.x(), room.left(), room.right() + 1 - width()));
     place.setY(std::clamp(place.y(), room.top(), room.bottom() + 1 - height()));
-    move(place - QPoint(frame.left(), frame.top()));
+    move(pos() + place - geometry().topLeft());
+    resizeDocks({ m_dock }, { width() - m_designer->minimumWidth() - separator() }, Qt::Horizontal);
+    if (!framed && isVisible() && waitsLeft > 0)
+        QTimer::singleShot(FrameWaitMs, this, [this, waitsLeft] { fitOnScreen(waitsLeft - 1); });
 }
 
 void MainWindow::followFocus(QWidget *now)

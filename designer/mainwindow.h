@@ -58,7 +58,8 @@ private:
     void windUp();
     void followFocus(QWidget *now);
     void showTitle();
-    void fitOnScreen();
+    void fitOnScreen(int waitsLeft);
+    int separator() const;
     void restoreLayout();
     void saveLayout() const;
 
@@ -67,5 +68,6 @@ private:
     QDockWidget *m_dock;
     ShowPanel *m_panel;
     QAction *m_panelAction;
+    QSize m_wanted; // the window's size with the panel beside the designer
     bool m_asking = true;
 };

@@ -185,6 +185,8 @@ void TestLayoutEndToEnd::theShowOpensBesideThePictureOnALaptopScreen()
     const QImage allSelected = shoot(session);
     const QRect rows = changedIn(oneSelected, allSelected, panel);
     QVERIFY2(!rows.isEmpty(), "Ctrl+A changed nothing beside the picture");
+    // Wide enough for a name and the numbers after it.
+    QVERIFY2(rows.width() >= 300, qPrintable(QStringLiteral("rows %1 wide").arg(rows.width())));
     const QList<QPair<int, int>> runs
             = changedRuns(oneSelected, allSelected, rows.center().x(), rows.top(), rows.bottom());
     // The first row was selected already: five more make six on the screen.
