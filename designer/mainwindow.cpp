@@ -44,6 +44,8 @@ MainWindow::MainWindow(QWidget *parent)
     const QPoint place = m_designer->pos();
     setCentralWidget(m_designer);
     move(place);
+    // Screen readers name it apart from the panel beside it.
+    m_designer->setAccessibleName(tr("Figure designer"));
     // Its layout is fixed: a panel beside it takes the rest of the window, never part of it.
     m_designer->setMinimumSize(m_designer->size());
     m_designer->history()->addStack(m_show->undoStack());

@@ -474,6 +474,10 @@
         <source>%1[*] — Pinelume</source>
         <translation>%1[*] — Pinelume</translation>
     </message>
+    <message>
+        <source>Figure designer</source>
+        <translation type="unfinished">Conception de la figure</translation>
+    </message>
 </context>
 <context>
     <name>Message</name>
