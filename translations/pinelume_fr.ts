@@ -476,7 +476,7 @@
     </message>
     <message>
         <source>Figure designer</source>
-        <translation type="unfinished">Conception de la figure</translation>
+        <translation>Conception de la figure</translation>
     </message>
 </context>
 <context>
