@@ -221,6 +221,7 @@ bool TForm1::viewportEvent(QEvent *event)
     return handled;
 }
 
+// Alone, the designer is a window: closing it ends Test. In MainWindow, the window does.
 void TForm1::closeEvent(QCloseEvent *event)
 {
     stopPlayback();

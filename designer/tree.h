@@ -1,8 +1,9 @@
 #pragma once
 
-// Pinelume's designer window: a view over one FigureDocument.
+// Pinelume's designer: a view over one FigureDocument, the middle of the program's window
+// (MainWindow), or a window of its own where tests drive it alone.
 //
-// The window shows the tree picture (Tree) with the lamp layer (PaintBox1) over it and the
+// The designer shows the tree picture (Tree) with the lamp layer (PaintBox1) over it and the
 // original program's controls over both (FormControls). The parts and how data flows:
 //  - the eleven fields are bound to the document (FieldBinding): typing stores a number there,
 //    and whatever changes the document shows in the fields;

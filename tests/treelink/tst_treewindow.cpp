@@ -1,4 +1,5 @@
 #include "display/lamplayer.h"
+#include "show/show.h"
 #include "showdocument/showdocument.h"
 #include "showui/showpanel.h"
 #include "simboard.h"
