@@ -155,7 +155,8 @@ int main(int argc, char *argv[])
     }
     if (!showPanel)
         fail("no Show panel action");
-    showPanel->trigger();
+    if (!showPanel->isChecked()) // the settings may show it already
+        showPanel->trigger();
     auto *show = window->findChild<ShowPanel *>();
     if (!show || !show->isVisible())
         fail("no show panel");

@@ -194,13 +194,16 @@ void TestTreeWindow::theShowPanelWritesTheWholeShow()
     QTRY_VERIFY_WITH_TIMEOUT(connected.count() == 1 || !m_window.boxes().isEmpty(), 30000);
     QCOMPARE(m_window.boxes(), QStringList());
 
+    // Shown, whatever the last run left in the settings.
     for (QAction *action : m_window.form()->pictureActions()) {
-        if (action->shortcut() == QKeySequence(Qt::Key_F9))
+        if (action->shortcut() == QKeySequence(Qt::Key_F9) && !action->isChecked())
             action->trigger();
     }
     auto *show = m_window.form()->findChild<ShowPanel *>();
-    QVERIFY(show);
-    QTRY_VERIFY(show->list()->hasFocus());
+    QVERIFY(show && show->isVisible());
+    // The panel's keys work where the focus is in it.
+    m_window.form()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.form()->window()));
     for (const auto &[frames, delay] : { std::pair(2, 30), std::pair(1, 7), std::pair(3, 12) }) {
         setFigure(frames, delay);
         show->list()->setFocus();
@@ -208,6 +211,7 @@ void TestTreeWindow::theShowPanelWritesTheWholeShow()
     }
     QCOMPARE(show->document().show().size(), 3);
     QSignalSpy stored(&tree()->link(), &TreeLink::showStored);
+    show->list()->setFocus();
     QTest::keyClick(show->list(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_VERIFY_WITH_TIMEOUT(stored.count() == 1 || !m_window.boxes().isEmpty(), 20000);
     QCOMPARE(m_window.boxes(), QStringList());
