@@ -37,7 +37,9 @@ ShowPanel::ShowPanel(ShowDocument &show, ShowPanelParts parts, QWidget *parent)
     // The list takes the focus when the panel is given it, so that the panel's keys work.
     setFocusProxy(m_list);
 
+    // A show opened, however: the one playing, a copy of the show before, stops.
     connect(m_files, &ShowFileActions::opened, this, [this] {
+        m_play->stop();
         if (m_show.model().rowCount() > 0)
             m_edits->selectRows(0, 1);
         m_list->setFocus();
@@ -112,10 +114,7 @@ void ShowPanel::createMenus(const ShowPanelParts &parts)
 
 bool ShowPanel::openShow(const QString &path)
 {
-    if (!m_files->openShow(path))
-        return false;
-    m_play->stop();
-    return true;
+    return m_files->openShow(path);
 }
 
 bool ShowPanel::confirmDiscard()

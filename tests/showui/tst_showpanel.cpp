@@ -9,17 +9,17 @@
 #include "tests/support/namedfigures.h"
 
 #include <QAccessible>
-#include <QLineEdit>
-#include <QRegularExpression>
 #include <QApplication>
 #include <QClipboard>
 #include <QDockWidget>
 #include <QFile>
-#include <QHeaderView>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -452,8 +452,8 @@ void TestShowPanel::keysReachThePartWithTheFocus_data()
             << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T) << true << "&Write show to tree";
     QTest::newRow("Escape in the list stops the show")
             << QKeySequence(Qt::Key_Escape) << true << "&Stop";
-    QTest::newRow("F5 in the list plays the show") << QKeySequence(Qt::Key_F5) << true
-                                                    << "&Play show";
+    QTest::newRow("F5 in the list plays the show")
+            << QKeySequence(Qt::Key_F5) << true << "&Play show";
     QTest::newRow("Ctrl+L in the list is the picture's Loop") << loop << true << QString();
     QTest::newRow("Ctrl+L in a field is the picture's Loop") << loop << false << QString();
 }

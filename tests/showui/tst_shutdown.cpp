@@ -4,6 +4,7 @@
 #include "messages/errorbox.h"
 #include "messages/noticebox.h"
 #include "showdocument/showdocument.h"
+#include "showdocument/showedits.h"
 #include "showui/showpanel.h"
 #include "showui/showplayer.h"
 #include "tests/treelink/fakebootloader.h"
@@ -79,6 +80,7 @@ void TestShutdown::endsSafelyWhateverRuns_data()
 {
     QTest::addColumn<Activity>("activity");
     QTest::addColumn<Ending>("ending");
+    QTest::addColumn<bool>("unsaved"); // the show has changes that are not saved
     const std::pair<const char *, Activity> activities[] = {
         { "playing", Activity::Playing },
         { "writing", Activity::Writing },
@@ -97,9 +99,14 @@ void TestShutdown::endsSafelyWhateverRuns_data()
             // loop it runs in has returned, which the other endings show.
             if (activity == Activity::Exporting && ending == Ending::Destroyed)
                 continue;
-            QTest::addRow("%s, %s", doing, how) << activity << ending;
+            QTest::addRow("%s, %s", doing, how) << activity << ending << false;
         }
     }
+    // No one is asked: the changes stay unsaved, the file as it was.
+    QTest::newRow("playing, terminated with unsaved changes")
+            << Activity::Playing << Ending::Terminated << true;
+    QTest::newRow("exporting, exited with unsaved changes")
+            << Activity::Exporting << Ending::Exited << true;
 }
 
 void TestShutdown::start(Activity activity, const std::function<void()> &underWay)
@@ -156,6 +163,7 @@ void TestShutdown::endsSafelyWhateverRuns()
 {
     QFETCH(Activity, activity);
     QFETCH(Ending, ending);
+    QFETCH(bool, unsaved);
 
     const QString show = m_dir.filePath("Long.txt");
     QFile file(show);
@@ -168,6 +176,10 @@ void TestShutdown::endsSafelyWhateverRuns()
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     m_window->openShowFile(show);
     QVERIFY(!m_window->showDocument()->isModified());
+    if (unsaved) {
+        m_window->showDocument()->edits().remove({ 1 }, QStringLiteral("Remove"));
+        QVERIFY(m_window->showDocument()->isModified());
+    }
     TerminationSignal termination;
     connect(&termination, &TerminationSignal::received, m_window.get(), [this] {
         m_window->endWithoutAsking();
@@ -213,6 +225,12 @@ void TestShutdown::endsSafelyWhateverRuns()
     // A close while an export runs waits for it: the window stays.
     if (ending == Ending::Closed)
         QCOMPARE(closed, activity != Activity::Exporting);
+    if (unsaved) {
+        QVERIFY(m_window->showDocument()->isModified());
+        QFile saved(show);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray(ShowLines));
+    }
     if (m_window) {
         // Nothing goes on playing into the destructors.
         if (ending != Ending::Closed || closed)
