@@ -222,7 +222,7 @@ int main(int argc, char *argv[])
     QElapsedTimer exporting;
     exporting.start();
     try {
-        exportShowAnimation(show->model().show().states(), picture,
+        exportShowAnimation(show->document().show().states(), picture,
                             folder.filePath(QStringLiteral("big.webp")).toStdString());
     } catch (const std::exception &error) {
         std::fprintf(stderr, "bench_show: the export failed: %s\n", error.what());
