@@ -26,7 +26,7 @@ PACKAGES      := cmake ninja-build g++ make pkg-config qt6-base-dev qt6-qpa-plug
                  libwebp-dev libgif-dev fonts-dejavu-core qt6-serialport-dev \
                  gcc-avr avr-libc binutils-avr qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
 PACKAGE_TOOLS := dpkg-dev file
-TEST_PACKAGES := lld xvfb xauth xdotool xclip libxcb1-dev pkg-config clang-format \
+TEST_PACKAGES := lld xvfb xauth xdotool xclip libxcb1-dev pkg-config clang-format openbox \
                  $(PACKAGE_TOOLS) desktop-file-utils appstream lintian \
                  at-spi2-core python3-pyatspi dbus-daemon \
                  libsimavr-dev libelf-dev arduino-core-avr arduino-builder avrdude \
@@ -128,12 +128,13 @@ package: package-deps build
 # The README's typical figure, shown as an animation that Pinelume makes itself.
 RED_FIGURE := SomeOne (3,5,7,8,8,8,8,8,8,200);     //Red
 
-# Regenerates the README's screenshot of the window and its animation of a figure.
+# Regenerates the README's screenshots of the window (the designer, then with the show panel, on
+# a laptop's screen under a window manager) and its animation of a figure.
 screenshot: test-deps build
 	mkdir -p docs
-	QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 2560x1024x24" \
-	  $(BUILD)/tools/screenshot/pinelume_screenshot $(BUILD)/app/pinelume docs/window.png \
-	  docs/show.png
+	QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1366x768x24" sh -c 'openbox --sm-disable & \
+	  sleep 1; $(BUILD)/tools/screenshot/pinelume_screenshot $(BUILD)/app/pinelume \
+	  docs/window.png docs/show.png; status=$$?; kill $$!; exit $$status'
 	printf '%s\r\n' '$(RED_FIGURE)' > $(BUILD)/Red.txt
 	$(BUILD)/app/pinelume --export docs/red.gif $(BUILD)/Red.txt
 

@@ -2,6 +2,7 @@
 
 #include "controls/windowinputblock.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QProgressDialog>
@@ -99,10 +100,14 @@ void LongJob::run(const Work &work)
     loop.exec();
 
     if (!thread->isFinished())
-        progress.cancelled = true; // the loop was left early: the application is quitting
+        progress.cancelled = true; // the loop was left early: the application is exiting
     thread->wait();
     poll.stop();
     showProgress();
+    // Once the caller's handler is over, as if the quit came after the job.
+    if (block.quitAsked())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                  Qt::QueuedConnection);
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -17,8 +17,9 @@ class QWidget;
 // WindowInputBlock); Escape there cancels as the dialog's Cancel does.
 //
 // The work is told of the user's cancel through its progress report and stops as it sees fit:
-// it returns or throws as usual. Leaving run() early, as the application's quit does to every
-// event loop, cancels the work and waits for it.
+// it returns or throws as usual. The application's quit cancels the work too, and is asked
+// again once run() has returned; its exit (QCoreApplication::exit(), which leaves every event
+// loop) cancels the work and waits for it.
 class LongJob
 {
 public:

@@ -21,6 +21,7 @@ PictureMenu::PictureMenu(QWidget *window, QWidget *picture)
     auto *open = new QAction(window);
     open->setObjectName(QStringLiteral("openPictureMenu"));
     open->setShortcut(QKeySequence(Qt::Key_F10));
+    open->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(open, &QAction::triggered, this,
             [this] { runGuarded([this] { popupFromKeyboard(); }); });
     window->addAction(open);
@@ -31,6 +32,7 @@ QAction *PictureMenu::addAction(const QString &text, const QKeySequence &shortcu
 {
     auto *action = new QAction(text, m_window);
     action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     action->setShortcutVisibleInContextMenu(true);
     connect(action, &QAction::triggered, this,
             [handler = std::move(handler)] { runGuarded(handler); });

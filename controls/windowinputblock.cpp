@@ -35,9 +35,14 @@ WindowInputBlock::~WindowInputBlock()
 
 bool WindowInputBlock::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+        m_quitAsked = true;
+        m_onEscape();
+        return true;
+    }
     // Closing the window would end the job's owner under it.
     const bool blocked = isUserInput(event->type()) || event->type() == QEvent::Close;
-    if (!blocked || windowOf(watched) != m_window)
+    if (!blocked || windowOf(watched) != m_window->window())
         return false;
     switch (event->type()) {
     case QEvent::ShortcutOverride:

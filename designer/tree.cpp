@@ -7,6 +7,7 @@
 #include "designer/designerwindow.h"
 #include "designer/fieldbinding.h"
 #include "designer/ledtogglebuttons.h"
+#include "designer/mainwindow.h"
 #include "display/figureplayer.h"
 #include "display/lamplayer.h"
 #include "figurefile/figurefile.h"
@@ -17,7 +18,7 @@
 #include "model/playschedule.h"
 #include "playback/playbackcontrols.h"
 #include "playback/playbackinputguard.h"
-#include "showui/showwindow.h"
+#include "showui/showpanel.h"
 #include "transport/transport.h"
 #include "treeui/treeconnection.h"
 #include "undo/figureundo.h"
@@ -27,10 +28,9 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
-#include <QTableView>
 #include <QTextEdit>
+#include <QUndoGroup>
 
 namespace {
 
@@ -45,6 +45,11 @@ constexpr QSize ScrolledSize(632, 472);
 std::unique_ptr<QWidget> newDesignerWindow()
 {
     return std::make_unique<TForm1>();
+}
+
+std::unique_ptr<QWidget> newMainWindow()
+{
+    return std::make_unique<MainWindow>();
 }
 
 TForm1::TForm1(QWidget *parent)
@@ -78,6 +83,9 @@ TForm1::TForm1(QWidget *parent)
     m_undo = new FigureUndo({ m_document, m_toggles->preview(), m_controls.toggles,
                               m_controls.PaintBox1, m_controls.Tree },
                             this);
+    m_history = new QUndoGroup(this);
+    m_history->addStack(m_undo->stack());
+    m_history->setActiveStack(m_undo->stack());
 
     m_menu = new PictureMenu(this, m_controls.Tree);
     m_figureActions = new FigureActions(*m_document, *m_menu, this);
@@ -87,8 +95,6 @@ TForm1::TForm1(QWidget *parent)
                                       *m_menu, this);
     m_tree = new TreeConnection(*m_document, *m_menu, this);
     m_tree->follow(*m_transport);
-    m_menu->addAction(tr("Show\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-                      [this] { showWindow(); });
     m_controls.PaintBox1->setTreeLabel(m_tree->label());
     connect(m_tree, &TreeConnection::labelChanged, m_controls.PaintBox1, &LampLayer::setTreeLabel);
     showPlayDuration();
@@ -152,21 +158,27 @@ void TForm1::SaveClick()
     SaveFigureFile(m_document->figure(), m_document->name().toStdString());
 }
 
-// Named after their step by the history; their keys win over a field's undo of its own text.
+// Named after the step of the active history; their keys win over a field's undo of its own
+// text, and work in the whole window, a show panel beside the designer too. Nothing is undone
+// while the picture plays, a figure or a show.
 void TForm1::createUndoActions()
 {
     QAction *undo = m_menu->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] {
         if (!m_player->isPlaying())
-            m_undo->undo();
+            m_history->undo();
     });
     QAction *redo
             = m_menu->addAction(QString(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] {
                   if (!m_player->isPlaying())
-                      m_undo->redo();
+                      m_history->redo();
               });
     redo->setShortcuts(
             { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) });
-    m_undo->nameActions(undo, redo);
+    for (QAction *action : { undo, redo })
+        action->setShortcutContext(Qt::WindowShortcut);
+    FigureUndo::nameActions(*m_history, undo, redo);
+    m_undoAction = undo;
+    m_redoAction = redo;
 
     auto *keys = new UndoKeys(undo, redo, this);
     for (QLineEdit *field : widget()->findChildren<QLineEdit *>())
@@ -180,30 +192,11 @@ void TForm1::openFigureFile(const QString &path)
     m_figureActions->openFigureFile(path);
 }
 
-ShowWindow *TForm1::showWindow()
+ShowPanelParts TForm1::showPanelParts() const
 {
-    if (!m_show) {
-        m_show = new ShowWindow(
-                { *m_document, *m_undo, *m_player, m_playback->loopAction(), m_tree }, this);
-        m_show->setWindowFlag(Qt::Window);
-        // Beside the designer, moved back onto the screen where it has no room there.
-        const QRect screen = this->screen()->availableGeometry();
-        QPoint place = frameGeometry().topRight() + QPoint(8, 0);
-        place.setX(std::max(screen.left(), std::min(place.x(), screen.right() - m_show->width())));
-        place.setY(std::max(screen.top(), std::min(place.y(), screen.bottom() - m_show->height())));
-        m_show->move(place);
-    }
-    m_show->show();
-    m_show->raise();
-    m_show->activateWindow();
-    return m_show;
-}
-
-void TForm1::openShowFile(const QString &path)
-{
-    ShowWindow *show = showWindow();
-    show->openShow(path);
-    show->list()->setFocus();
+    return {
+        *m_document, *m_transport, m_playback->loopAction(), m_tree, { m_undoAction, m_redoAction }
+    };
 }
 
 void TForm1::showPlayDuration()
@@ -228,13 +221,9 @@ bool TForm1::viewportEvent(QEvent *event)
     return handled;
 }
 
+// Alone, the designer is a window: closing it ends Test. In MainWindow, the window does.
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    // The show's unsaved changes go with the program: the user says first.
-    if (m_show && !m_show->confirmDiscard()) {
-        event->ignore();
-        return;
-    }
     stopPlayback();
     QScrollArea::closeEvent(event);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-// Pinelume's designer window: a view over one FigureDocument.
+// Pinelume's designer: a view over one FigureDocument, the middle of the program's window
+// (MainWindow), or a window of its own where tests drive it alone.
 //
-// The window shows the tree picture (Tree) with the lamp layer (PaintBox1) over it and the
+// The designer shows the tree picture (Tree) with the lamp layer (PaintBox1) over it and the
 // original program's controls over both (FormControls). The parts and how data flows:
 //  - the eleven fields are bound to the document (FieldBinding): typing stores a number there,
 //    and whatever changes the document shows in the fields;
@@ -11,9 +12,11 @@
 //  - "Test" plays the document's figure on the lamp layer (FigurePlayer), looped, paused,
 //    stepped or at another speed through PlaybackControls, and live on the tree when connected
 //    (TreeConnection); "Save" writes it as one line of source into NAME.txt;
-//  - FigureUndo follows the document's changes, and FigureActions brings figures in and takes
-//    them out. These helpers know the document and the picture's menu (PictureMenu), through
-//    which later features add their actions, never this window.
+//  - FigureUndo follows the document's changes into the figure's history; the window's Undo and
+//    Redo work the active history of an undo group (history()), so that a show panel beside
+//    the designer adds its own. FigureActions brings figures in and takes them out. These
+//    helpers know the document and the picture's menu (PictureMenu), through which later
+//    features add their actions, never this window.
 // Every handler runs through runGuarded(), so an error ends in the error box.
 
 #include "designer/formcontrols.h"
@@ -27,9 +30,10 @@ class LedToggleButtons;
 class PictureMenu;
 class PlaybackControls;
 class PlaybackInputGuard;
-class ShowWindow;
+class QUndoGroup;
 class TreeConnection;
 class Transport;
+struct ShowPanelParts;
 
 class TForm1 : public QScrollArea
 {
@@ -41,11 +45,15 @@ public:
 
     // Loads the figure from the file at `path`, asking which one when it holds several.
     void openFigureFile(const QString &path);
-    // Opens the file as the show, in the show window, shown beside this one with its list
-    // focused.
-    void openShowFile(const QString &path);
-    // The show window, made and shown.
-    ShowWindow *showWindow();
+    // Stops Test, on the picture and on the tree.
+    void stopPlayback();
+
+    // What a show panel beside the designer works with: the document, the player, Loop, the
+    // tree and the window's Undo and Redo.
+    ShowPanelParts showPanelParts() const;
+    PictureMenu &pictureMenu() const { return *m_menu; }
+    // The histories that Undo and Redo work: the figure's, and those added beside it.
+    QUndoGroup *history() const { return m_history; }
 
 protected:
     bool viewportEvent(QEvent *event) override;
@@ -58,7 +66,6 @@ private:
     void Button1Click();
     void TreeClick();
     void TestClick();
-    void stopPlayback();
     void SaveClick();
 
     void showPlayDuration();
@@ -72,8 +79,10 @@ private:
     PlaybackInputGuard *m_inputGuard;
     PictureMenu *m_menu;
     FigureUndo *m_undo;
+    QUndoGroup *m_history;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
     FigureActions *m_figureActions;
     TreeConnection *m_tree; // the board, played live with Test
     PlaybackControls *m_playback;
-    ShowWindow *m_show = nullptr; // made when first asked for
 };

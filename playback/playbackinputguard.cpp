@@ -40,7 +40,7 @@ bool PlaybackInputGuard::eventFilter(QObject *watched, QEvent *event)
     // A shortcut is delivered to whatever owns it, which need not be a widget of the window.
     if (event->type() == QEvent::Shortcut)
         return true;
-    if (!watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != m_window)
+    if (!watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != m_window->window())
         return false;
 
     switch (event->type()) {

@@ -8,9 +8,9 @@
 class QWidget;
 
 // While installed, drops the user's mouse, wheel, key, shortcut and drag-and-drop input aimed at
-// one window, so that no control acts while a figure plays. Escape gets through, to stop
-// playback, and so do the few keys given to letThrough(), which work the player; no control
-// sees any of them.
+// one window (the one `window` is in, panels beside it too), so that no control acts while a figure
+// plays. Escape gets through, to stop playback, and so do the few keys given to letThrough(), which
+// work the player; no control sees any of them.
 class PlaybackInputGuard : public QObject
 {
     Q_OBJECT

@@ -2,7 +2,7 @@
 
 #include "model/playschedule.h"
 #include "show/show.h"
-#include "showui/showmodel.h"
+#include "showdocument/showmodel.h"
 #include "showui/timelineaccessible.h"
 #include "showui/timelineruler.h"
 

@@ -473,6 +473,33 @@
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>Show</source>
+        <translation>Spectacle</translation>
+    </message>
+    <message>
+        <source>Float the show panel</source>
+        <translation>Détacher le panneau du spectacle</translation>
+    </message>
+    <message>
+        <source>Hide the show panel</source>
+        <translation>Masquer le panneau du spectacle</translation>
+    </message>
+    <message>
+        <source>Show panel</source>
+        <translation>Panneau du spectacle</translation>
+    </message>
+    <message>
+        <source>%1[*] — Pinelume</source>
+        <translation>%1[*] — Pinelume</translation>
+    </message>
+    <message>
+        <source>Figure designer</source>
+        <translation>Conception de la figure</translation>
+    </message>
+</context>
+<context>
     <name>Message</name>
     <message>
         <source>Cannot read %1: %2</source>
@@ -1146,6 +1173,13 @@
     </message>
 </context>
 <context>
+    <name>ShowDocument</name>
+    <message>
+        <source>Untitled show</source>
+        <translation>Spectacle sans titre</translation>
+    </message>
+</context>
+<context>
     <name>ShowEdits</name>
     <message>
         <source>a figure without a name</source>
@@ -1170,94 +1204,9 @@
         <source>Move %1</source>
         <translation>Déplacer %1</translation>
     </message>
-    <message>
-        <source>Open %1</source>
-        <translation>Ouvrir %1</translation>
-    </message>
 </context>
 <context>
-    <name>ShowModel</name>
-    <message>
-        <source>(no name)</source>
-        <translation>(sans nom)</translation>
-    </message>
-    <message>
-        <source>Plays nothing: passed over, as on the tree</source>
-        <translation>Ne joue rien : passée, comme sur le sapin</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>Nom</translation>
-    </message>
-    <message>
-        <source>Frames</source>
-        <translation>Trames</translation>
-    </message>
-    <message>
-        <source>Delay (ms)</source>
-        <translation>Délai (ms)</translation>
-    </message>
-    <message>
-        <source>Duration</source>
-        <translation>Durée</translation>
-    </message>
-    <message>
-        <source>Start</source>
-        <translation>Début</translation>
-    </message>
-    <message>
-        <source>Step %1</source>
-        <translation>Pas %1</translation>
-    </message>
-    <message>
-        <source>for ever</source>
-        <translation>sans fin</translation>
-    </message>
-</context>
-<context>
-    <name>ShowTimeline</name>
-    <message>
-        <source>Each figure&apos;s share of the show; click or drag to play from that moment</source>
-        <translation>La part de chaque figure dans le spectacle ; cliquer ou glisser pour jouer à partir de ce moment</translation>
-    </message>
-    <message>
-        <source>Timeline</source>
-        <translation>Chronologie</translation>
-    </message>
-    <message>
-        <source>Scroll the timeline</source>
-        <translation>Faire défiler la chronologie</translation>
-    </message>
-    <message>
-        <source>Not playing</source>
-        <translation>À l&apos;arrêt</translation>
-    </message>
-    <message>
-        <source>%1 of %2</source>
-        <comment>the play&apos;s position of the show&apos;s length</comment>
-        <translation>%1 sur %2</translation>
-    </message>
-    <message>
-        <source>%1
-from %2 to %3</source>
-        <translation>%1
-de %2 à %3</translation>
-    </message>
-</context>
-<context>
-    <name>ShowWindow</name>
-    <message>
-        <source>Figures of the show</source>
-        <translation>Figures du spectacle</translation>
-    </message>
-    <message>
-        <source>&amp;Play show</source>
-        <translation>&amp;Jouer le spectacle</translation>
-    </message>
-    <message>
-        <source>&amp;File</source>
-        <translation>&amp;Fichier</translation>
-    </message>
+    <name>ShowFileActions</name>
     <message>
         <source>&amp;Open show…</source>
         <translation>&amp;Ouvrir un spectacle…</translation>
@@ -1275,13 +1224,64 @@ de %2 à %3</translation>
         <translation>Exporter le &amp;micrologiciel du spectacle…</translation>
     </message>
     <message>
-        <source>&amp;Close</source>
-        <translation>&amp;Fermer</translation>
+        <source>Export show &amp;animation…</source>
+        <translation>Exporter l&apos;&amp;animation du spectacle…</translation>
     </message>
     <message>
-        <source>&amp;Edit</source>
-        <translation>É&amp;dition</translation>
+        <source>&amp;Write show to tree</source>
+        <translation>Écrire le spectacle dans le &amp;sapin</translation>
     </message>
+    <message>
+        <source>Open &amp;recent</source>
+        <translation>Ouvrir un spectacle &amp;récent</translation>
+    </message>
+    <message>
+        <source>No recent shows</source>
+        <translation>Aucun spectacle récent</translation>
+    </message>
+    <message>
+        <source>Unsaved show</source>
+        <translation>Spectacle non enregistré</translation>
+    </message>
+    <message>
+        <source>The show %1 has changes that are not saved.</source>
+        <translation>Le spectacle %1 a des modifications non enregistrées.</translation>
+    </message>
+    <message>
+        <source>(untitled)</source>
+        <translation>(sans titre)</translation>
+    </message>
+    <message>
+        <source>Open show</source>
+        <translation>Ouvrir un spectacle</translation>
+    </message>
+    <message>
+        <source>Figure files (*.txt *.ino *.c *.cpp *.h);;All files (*)</source>
+        <translation>Fichiers de figures (*.txt *.ino *.c *.cpp *.h);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>Save show</source>
+        <translation>Enregistrer le spectacle</translation>
+    </message>
+    <message>
+        <source>Shows (*.txt);;All files (*)</source>
+        <translation>Spectacles (*.txt);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>The dropped text</source>
+        <translation>Le texte déposé</translation>
+    </message>
+    <message>
+        <source>Drop</source>
+        <translation>Déposer</translation>
+    </message>
+    <message>
+        <source>show</source>
+        <translation>spectacle</translation>
+    </message>
+</context>
+<context>
+    <name>ShowListEdits</name>
     <message>
         <source>Cu&amp;t</source>
         <translation>Co&amp;uper</translation>
@@ -1327,30 +1327,6 @@ de %2 à %3</translation>
         <translation>&amp;Tout sélectionner</translation>
     </message>
     <message>
-        <source>&amp;Play</source>
-        <translation>&amp;Lecture</translation>
-    </message>
-    <message>
-        <source>&amp;Stop</source>
-        <translation>&amp;Arrêter</translation>
-    </message>
-    <message>
-        <source>&amp;Tree</source>
-        <translation>&amp;Sapin</translation>
-    </message>
-    <message>
-        <source>&amp;Write show to tree</source>
-        <translation>Écrire le spectacle dans le &amp;sapin</translation>
-    </message>
-    <message>
-        <source>Open &amp;recent</source>
-        <translation>Ouvrir un spectacle &amp;récent</translation>
-    </message>
-    <message>
-        <source>No recent shows</source>
-        <translation>Aucun spectacle récent</translation>
-    </message>
-    <message>
         <source>Add</source>
         <translation>Ajouter</translation>
     </message>
@@ -1370,45 +1346,147 @@ de %2 à %3</translation>
         <source>Paste</source>
         <translation>Coller</translation>
     </message>
+</context>
+<context>
+    <name>ShowModel</name>
     <message>
-        <source>The dropped text</source>
-        <translation>Le texte déposé</translation>
+        <source>(no name)</source>
+        <translation>(sans nom)</translation>
     </message>
     <message>
-        <source>Drop</source>
-        <translation>Déposer</translation>
+        <source>Plays nothing: passed over, as on the tree</source>
+        <translation>Ne joue rien : passée, comme sur le sapin</translation>
     </message>
     <message>
-        <source>Unsaved show</source>
-        <translation>Spectacle non enregistré</translation>
+        <source>Name</source>
+        <translation>Nom</translation>
     </message>
     <message>
-        <source>The show %1 has changes that are not saved.</source>
-        <translation>Le spectacle %1 a des modifications non enregistrées.</translation>
+        <source>Frames</source>
+        <translation>Trames</translation>
     </message>
     <message>
-        <source>(untitled)</source>
-        <translation>(sans titre)</translation>
+        <source>Delay (ms)</source>
+        <translation>Délai (ms)</translation>
     </message>
     <message>
-        <source>Open show</source>
-        <translation>Ouvrir un spectacle</translation>
+        <source>Duration</source>
+        <translation>Durée</translation>
     </message>
     <message>
-        <source>Figure files (*.txt *.ino *.c *.cpp *.h);;All files (*)</source>
-        <translation>Fichiers de figures (*.txt *.ino *.c *.cpp *.h);;Tous les fichiers (*)</translation>
+        <source>Start</source>
+        <translation>Début</translation>
     </message>
     <message>
-        <source>Save show</source>
-        <translation>Enregistrer le spectacle</translation>
+        <source>Step %1</source>
+        <translation>Pas %1</translation>
     </message>
     <message>
-        <source>Shows (*.txt);;All files (*)</source>
-        <translation>Spectacles (*.txt);;Tous les fichiers (*)</translation>
+        <source>for ever</source>
+        <translation>sans fin</translation>
+    </message>
+</context>
+<context>
+    <name>ShowPanel</name>
+    <message>
+        <source>Show</source>
+        <translation>Spectacle</translation>
+    </message>
+    <message>
+        <source>Figures of the show</source>
+        <translation>Figures du spectacle</translation>
+    </message>
+    <message>
+        <source>Columns</source>
+        <translation>Colonnes</translation>
+    </message>
+    <message>
+        <source>Rows</source>
+        <translation>Lignes</translation>
+    </message>
+    <message>
+        <source>Show menu</source>
+        <translation>Menu du spectacle</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>É&amp;dition</translation>
+    </message>
+    <message>
+        <source>&amp;Play</source>
+        <translation>&amp;Lecture</translation>
+    </message>
+    <message>
+        <source>&amp;Tree</source>
+        <translation>&amp;Sapin</translation>
+    </message>
+</context>
+<context>
+    <name>ShowPlayControls</name>
+    <message>
+        <source>&amp;Play show</source>
+        <translation>&amp;Jouer le spectacle</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Arrêter</translation>
+    </message>
+    <message>
+        <source>P&amp;ause</source>
+        <translation>&amp;Pause</translation>
+    </message>
+    <message>
+        <source>Step &amp;forward</source>
+        <translation>Pas &amp;suivant</translation>
+    </message>
+    <message>
+        <source>Step &amp;back</source>
+        <translation>Pas &amp;précédent</translation>
     </message>
     <message>
         <source>&amp;Stop show</source>
         <translation>&amp;Arrêter le spectacle</translation>
+    </message>
+</context>
+<context>
+    <name>ShowTimeline</name>
+    <message>
+        <source>Each figure&apos;s share of the show; click or drag to play from that moment</source>
+        <translation>La part de chaque figure dans le spectacle ; cliquer ou glisser pour jouer à partir de ce moment</translation>
+    </message>
+    <message>
+        <source>Timeline</source>
+        <translation>Chronologie</translation>
+    </message>
+    <message>
+        <source>Scroll the timeline</source>
+        <translation>Faire défiler la chronologie</translation>
+    </message>
+    <message>
+        <source>Not playing</source>
+        <translation>À l&apos;arrêt</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <comment>the play&apos;s position of the show&apos;s length</comment>
+        <translation>%1 sur %2</translation>
+    </message>
+    <message>
+        <source>%1
+from %2 to %3</source>
+        <translation>%1
+de %2 à %3</translation>
+    </message>
+</context>
+<context>
+    <name>ShowTotals</name>
+    <message>
+        <source>The show&apos;s length and room</source>
+        <translation>La durée du spectacle et sa place</translation>
     </message>
     <message>
         <source>Not playing</source>
@@ -1417,34 +1495,6 @@ de %2 à %3</translation>
     <message>
         <source>Playing: %1 of %2</source>
         <translation>Lecture : %1 sur %2</translation>
-    </message>
-    <message>
-        <source>show</source>
-        <translation>spectacle</translation>
-    </message>
-    <message>
-        <source>Untitled show</source>
-        <translation>Spectacle sans titre</translation>
-    </message>
-    <message>
-        <source>%1[*] — Pinelume show</source>
-        <translation>%1[*] — spectacle Pinelume</translation>
-    </message>
-    <message>
-        <source>%1 bytes too many for the tree</source>
-        <translation>%1 octets de trop pour le sapin</translation>
-    </message>
-    <message>
-        <source>Exported program: at least %1 of %2 bytes</source>
-        <translation>Programme exporté : au moins %1 octets sur %2</translation>
-    </message>
-    <message>
-        <source>%1 bytes too many for the board</source>
-        <translation>%1 octets de trop pour la carte</translation>
-    </message>
-    <message>
-        <source>Export show &amp;animation…</source>
-        <translation>Exporter l&apos;&amp;animation du spectacle…</translation>
     </message>
     <message>
         <source>1 figure, %1 in all</source>
@@ -1467,36 +1517,16 @@ de %2 à %3</translation>
         <translation>Sapin : %1 octets sur %2 (%3)</translation>
     </message>
     <message>
-        <source>P&amp;ause</source>
-        <translation>&amp;Pause</translation>
+        <source>%1 bytes too many for the tree</source>
+        <translation>%1 octets de trop pour le sapin</translation>
     </message>
     <message>
-        <source>Step &amp;forward</source>
-        <translation>Pas &amp;suivant</translation>
+        <source>Exported program: at least %1 of %2 bytes</source>
+        <translation>Programme exporté : au moins %1 octets sur %2</translation>
     </message>
     <message>
-        <source>Step &amp;back</source>
-        <translation>Pas &amp;précédent</translation>
-    </message>
-    <message>
-        <source>The show&apos;s length and room</source>
-        <translation>La durée du spectacle et sa place</translation>
-    </message>
-    <message>
-        <source>Show</source>
-        <translation>Spectacle</translation>
-    </message>
-    <message>
-        <source>Show menu</source>
-        <translation>Menu du spectacle</translation>
-    </message>
-    <message>
-        <source>Columns</source>
-        <translation>Colonnes</translation>
-    </message>
-    <message>
-        <source>Rows</source>
-        <translation>Lignes</translation>
+        <source>%1 bytes too many for the board</source>
+        <translation>%1 octets de trop pour la carte</translation>
     </message>
 </context>
 <context>
@@ -1504,10 +1534,6 @@ de %2 à %3</translation>
     <message>
         <source>Click on the picture</source>
         <translation>Clic sur l&apos;image</translation>
-    </message>
-    <message>
-        <source>Show…</source>
-        <translation>Spectacle…</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QUndoCommand>
+#include <QUndoGroup>
 #include <QUndoStack>
 
 namespace {
@@ -73,6 +74,8 @@ FigureUndo::FigureUndo(const FigureControls &controls, QObject *parent)
     connect(document, &FigureDocument::stepStarted, this, &FigureUndo::startStep);
     connect(document, &FigureDocument::stepEnded, this, &FigureUndo::endStep);
     connect(document, &FigureDocument::fieldEdited, this, &FigureUndo::fieldEdited);
+    // Undone or redone through the window's undo group as well as here.
+    connect(m_stack, &QUndoStack::indexChanged, this, &FigureUndo::remember);
     remember();
 }
 
@@ -114,13 +117,11 @@ void FigureUndo::push(const QString &name, const FigureSnapshot &before, int typ
 void FigureUndo::undo()
 {
     m_stack->undo();
-    remember();
 }
 
 void FigureUndo::redo()
 {
     m_stack->redo();
-    remember();
 }
 
 void FigureUndo::remember()
@@ -129,7 +130,7 @@ void FigureUndo::remember()
     m_knownFigure = m_controls.document->figure();
 }
 
-void FigureUndo::nameActions(QAction *undo, QAction *redo)
+void FigureUndo::nameActions(const QUndoGroup &group, QAction *undo, QAction *redo)
 {
     const auto follow = [](QAction *action, const QString &verb, const QString &named) {
         return [=](const QString &step) {
@@ -138,12 +139,12 @@ void FigureUndo::nameActions(QAction *undo, QAction *redo)
     };
     const auto nameUndo = follow(undo, tr("Undo"), tr("Undo %1"));
     const auto nameRedo = follow(redo, tr("Redo"), tr("Redo %1"));
-    connect(m_stack, &QUndoStack::undoTextChanged, undo, nameUndo);
-    connect(m_stack, &QUndoStack::redoTextChanged, redo, nameRedo);
-    connect(m_stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
-    connect(m_stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
-    nameUndo(m_stack->undoText());
-    nameRedo(m_stack->redoText());
-    undo->setEnabled(m_stack->canUndo());
-    redo->setEnabled(m_stack->canRedo());
+    connect(&group, &QUndoGroup::undoTextChanged, undo, nameUndo);
+    connect(&group, &QUndoGroup::redoTextChanged, redo, nameRedo);
+    connect(&group, &QUndoGroup::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&group, &QUndoGroup::canRedoChanged, redo, &QAction::setEnabled);
+    nameUndo(group.undoText());
+    nameRedo(group.redoText());
+    undo->setEnabled(group.canUndo());
+    redo->setEnabled(group.canRedo());
 }

@@ -9,6 +9,7 @@
 #include <array>
 
 class QAction;
+class QUndoGroup;
 class QUndoStack;
 
 // The figure's history of changes, for undo and redo. It follows the document:
@@ -31,9 +32,9 @@ public:
     void undo();
     void redo();
 
-    // Keeps the window's actions named after the step they would undo or redo ("Undo
-    // Reset_Fig") and enabled only when there is one.
-    void nameActions(QAction *undo, QAction *redo);
+    // Keeps the window's actions named after the step the group's active history would undo
+    // or redo ("Undo Reset_Fig", "Undo Move Star") and enabled only when there is one.
+    static void nameActions(const QUndoGroup &group, QAction *undo, QAction *redo);
 
 private:
     void startStep(const QString &name);

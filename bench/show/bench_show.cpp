@@ -1,8 +1,8 @@
-// A show of 10,000 figures in the real show window, beside the designer:
+// A show of 10,000 figures in the real show panel, beside the designer:
 //   show: figures= open_ms= rss_delta_mib= scroll_max_gap_ms= play_boundary_drift_ms=
 //         export_all_webp_ms=
 // open_ms: from Open to the list painted with the show's first rows;
-// rss_delta_mib: the process's resident memory then, less the empty show window's;
+// rss_delta_mib: the process's resident memory then, less the empty show panel's;
 // scroll_max_gap_ms: the longest a 1 ms timer of the GUI thread waited while the list scrolls
 // through the whole show, a page every 16 ms, each page painted;
 // play_boundary_drift_ms: 1,000 figures of 1 ms steps played on the picture's lamps: how far
@@ -18,9 +18,9 @@
 #include "model/playschedule.h"
 #include "show/show.h"
 #include "show/showfile.h"
-#include "showui/showmodel.h"
-#include "showui/showplayer.h"
-#include "showui/showwindow.h"
+#include "showdocument/showdocument.h"
+#include "showui/showpanel.h"
+#include "transport/transport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -145,20 +145,21 @@ int main(int argc, char *argv[])
     const std::string path = folder.filePath(QStringLiteral("big.txt")).toStdString();
     writeShowFile(path, figures);
 
-    // The designer and its empty show window, shown and idle.
-    const std::unique_ptr<QWidget> designer = newDesignerWindow();
-    designer->show();
-    QAction *openShow = nullptr;
-    for (QAction *action : designer->findChild<PictureMenu *>()->actions()) {
-        if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S))
-            openShow = action;
+    // The window with its empty show panel, shown and idle.
+    const std::unique_ptr<QWidget> window = newMainWindow();
+    window->show();
+    QAction *showPanel = nullptr;
+    for (QAction *action : window->findChild<PictureMenu *>()->actions()) {
+        if (action->shortcut() == QKeySequence(Qt::Key_F9))
+            showPanel = action;
     }
-    if (!openShow)
-        fail("no Show action");
-    openShow->trigger();
-    auto *show = designer->findChild<ShowWindow *>();
-    if (!show)
-        fail("no show window");
+    if (!showPanel)
+        fail("no Show panel action");
+    if (!showPanel->isChecked()) // the settings may show it already
+        showPanel->trigger();
+    auto *show = window->findChild<ShowPanel *>();
+    if (!show || !show->isVisible())
+        fail("no show panel");
     runEventsFor(500);
     const double emptyMib = rssMib();
 
@@ -170,7 +171,7 @@ int main(int argc, char *argv[])
     while (!painted.painted)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     const qint64 openMs = opening.elapsed();
-    if (show->model().show().size() != Figures)
+    if (show->document().show().size() != Figures)
         fail("the show opened with another count");
     runEventsFor(200);
     const double rssDeltaMib = rssMib() - emptyMib;
@@ -196,12 +197,15 @@ int main(int argc, char *argv[])
     // 1,000 figures of 1 ms steps, each started on the moment the one before ended.
     TimingSurface lamps;
     FigurePlayer player(lamps);
-    ShowPlayer playing(player, nullptr);
+    Transport playing(player);
     const Show steps(randomFigures(1000, 1));
     {
         QEventLoop loop;
-        QObject::connect(&playing, &ShowPlayer::finished, &loop, &QEventLoop::quit);
-        playing.play(steps);
+        QObject::connect(&playing, &Transport::stateChanged, &loop, [&] {
+            if (!playing.isPlaying())
+                loop.quit();
+        });
+        playing.playList(steps.states());
         loop.exec();
     }
     // Each step draws one lamp, the first as its figure starts: the last figure's first
@@ -221,7 +225,7 @@ int main(int argc, char *argv[])
     QElapsedTimer exporting;
     exporting.start();
     try {
-        exportShowAnimation(show->model().show().states(), picture,
+        exportShowAnimation(show->document().show().states(), picture,
                             folder.filePath(QStringLiteral("big.webp")).toStdString());
     } catch (const std::exception &error) {
         std::fprintf(stderr, "bench_show: the export failed: %s\n", error.what());

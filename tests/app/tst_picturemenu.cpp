@@ -43,7 +43,7 @@ private:
 void TestPictureMenu::init()
 {
     QVERIFY(dir.isValid());
-    QVERIFY(window.open(true));
+    QVERIFY(window.open(true, true)); // in the program's one window, with Show panel
     form = window.form();
     QGuiApplication::clipboard()->clear();
 }
@@ -82,7 +82,7 @@ void TestPictureMenu::rightClickOnThePictureOpensTheMenu()
                             "Export firmware\u2026 Ctrl+Shift+E", "Undo Ctrl+Z",
                             "Redo Ctrl+Shift+Z", "Loop Ctrl+L", "Preview speed ",
                             "Connect to tree\u2026 Ctrl+T", "Disconnect ", "Tree wiring\u2026 ",
-                            "Write figure to tree Ctrl+Shift+T", "Show\u2026 Ctrl+Shift+S" }));
+                            "Write figure to tree Ctrl+Shift+T", "Show panel F9" }));
 
     form->Nom->setText("Red");
     menu->actions().at(2)->trigger();

@@ -81,7 +81,8 @@ void TestTranslations::initTestCase()
 
 void TestTranslations::init()
 {
-    QVERIFY(window.open());
+    // The designer as the program shows it, in its one window beside the show panel.
+    QVERIFY(window.open(false, true));
     form = window.form();
 }
 
@@ -102,7 +103,7 @@ void TestTranslations::pictureMenuIsFrench()
                             "Annuler", "Rétablir", "En boucle", "Vitesse de l'aperçu",
                             "Se connecter au sapin\u2026", "Se déconnecter",
                             "Câblage du sapin\u2026", "Écrire la figure dans le sapin",
-                            "Spectacle\u2026" }));
+                            "Panneau du spectacle" }));
 }
 
 void TestTranslations::originalLabelsStayAsTheyAre()

@@ -10,9 +10,9 @@ objects as a screen reader does, through pyatspi:
 - each LED toggle tells its LED's state, and the state follows the LED: not shown yet, dark
   after its key (Alt and the LED's digit), lit after the screen reader presses it, dark again
   when undone; the picture's description tells the same;
-- the show window, opened with a show of two figures, names each cell of its list after the
-  figure of its row first, and shows its timeline as a slider whose value is the play's
-  position out of the show's length.
+- the show panel beside the picture, opened with a show of two figures, names each cell of its
+  list after the figure of its row first, and shows its timeline as a slider whose value is the
+  play's position out of the show's length.
 
 Prints what it found, and every fault; exits 1 on any fault.
 """
@@ -66,6 +66,11 @@ def walk(node, path=()):
             yield from walk(child, here)
 
 
+def is_main_window(name):
+    """The window's title: "Pinelume", or "SHOW — Pinelume" once a show is open."""
+    return name == "Pinelume" or name.endswith(" \u2014 Pinelume")
+
+
 def find_application(pyatspi):
     desktop = pyatspi.Registry.getDesktop(0)
     for index in range(desktop.childCount):
@@ -75,7 +80,7 @@ def find_application(pyatspi):
         # The window makes its controls before it shows.
         for window in range(application.childCount):
             frame = application.getChildAtIndex(window)
-            if frame is not None and frame.name == "Pinelume" and frame.getState().contains(
+            if frame is not None and is_main_window(frame.name) and frame.getState().contains(
                     pyatspi.STATE_SHOWING):
                 return application
     return None
@@ -106,9 +111,13 @@ def check_names(pyatspi, application):
 
 
 def check_toggles(named, xdotool):
-    window = subprocess.run([xdotool, "search", "--name", "^Pinelume$"], capture_output=True,
-                            text=True, check=True).stdout.split()[0]
+    found = subprocess.run([xdotool, "search", "--name", "Pinelume$"], capture_output=True,
+                           text=True, check=True).stdout.split()
+    window = next(id for id in found if is_main_window(subprocess.run(
+        [xdotool, "getwindowname", id], capture_output=True, text=True).stdout.strip()))
     subprocess.run([xdotool, "windowfocus", "--sync", window], check=True)
+    # The designer's keys work where the focus is in the designer.
+    named["Frame count (NB_Trame)"].queryComponent().grabFocus()
 
     def expect(toggle, state, after):
         if not wait_for(lambda: toggle.description == state, 5.0):
@@ -151,11 +160,16 @@ SHOW = {"name": "Party.txt", "figures": ["Red", "Star"], "ms": 4000,
 
 
 def check_show(pyatspi, application):
-    title = SHOW["name"] + " \u2014 Pinelume show"
+    title = SHOW["name"] + " \u2014 Pinelume"
     frames = [application.getChildAtIndex(index) for index in range(application.childCount)]
-    show = next((frame for frame in frames if frame is not None and frame.name == title), None)
-    if show is None:
+    window = next((frame for frame in frames if frame is not None and frame.name == title), None)
+    if window is None:
         fault(f"no window named '{title}' on the accessibility bus")
+        return
+    show = next((node for node, _ in walk(window) if node.getRoleName() == "table"
+                 and node.name == "Figures of the show"), None)
+    if show is None:
+        fault("no list named 'Figures of the show' in the window")
         return
     cells = [node.name for node, _ in walk(show) if node.getRoleName() == "table cell"]
     by_figure = {figure: [name for name in cells if name.startswith(figure)]
@@ -168,15 +182,15 @@ def check_show(pyatspi, application):
     strays = [name for name in cells if not any(name.startswith(f) for f in SHOW["figures"])]
     for name in strays[:5]:
         fault(f"a cell of the show's list is named '{name}', not after its figure")
-    check_timeline(show)
+    check_timeline(window)
 
 
-def check_timeline(show):
+def check_timeline(window):
     """The timeline is a slider whose value is the play's position, out of the show's length."""
-    sliders = [node for node, _ in walk(show)
+    sliders = [node for node, _ in walk(window)
                if node.getRoleName() == "slider" and node.name == "Timeline"]
     if len(sliders) != 1:
-        fault(f"{len(sliders)} sliders named 'Timeline' in the show window, not one")
+        fault(f"{len(sliders)} sliders named 'Timeline' in the window, not one")
         return
     value = sliders[0].queryValue()
     print(f"the timeline: {value.currentValue:.0f} of {value.maximumValue:.0f} ms, "

@@ -11,7 +11,8 @@
 #include <QTest>
 #include <QThread>
 
-// The show window of the real program, worked with the keyboard in a real X server.
+// The show panel of the real program, beside the picture in its one window, worked with the
+// keyboard in a real X server.
 
 namespace {
 
@@ -24,13 +25,15 @@ const QPoint frameCount(30, 346);
 const QPoint delay(30, 418);
 const QPoint figureName(160, 346);
 const QPoint resetButton(324, 420);
+// Below the rows of the show's list, right of the picture: a click there gives the list the focus.
+const QPoint listSpace(760, 360);
 
 const QPoint lamp5 = XSession::lampCentre(5);
 const QPoint lamp7 = XSession::lampCentre(7);
 const QColor red = qColorOf(LedTable[5].lit);
 const QColor black(0, 0, 0);
 
-const QString Dash = QStringLiteral(" \u2014 Pinelume show");
+const QString Dash = QStringLiteral(" \u2014 Pinelume");
 
 // Types text into the window with id `window`, as a user would.
 void typeText(const QString &window, const QString &text)
@@ -101,23 +104,23 @@ void TestShowEndToEnd::enterFigure(int led, const QString &name)
 void TestShowEndToEnd::composedShowIsSavedAndReopenedByteForByte()
 {
     QVERIFY2(startWith({}), "the Pinelume window did not show");
-    session->key("ctrl+shift+s");
-    QString show = session->waitForWindow("Untitled show" + Dash);
-    QVERIFY2(!show.isEmpty(), "no show window");
+    session->key("F9");
+    QVERIFY2(session->waitForTitle("Untitled show" + Dash), "F9 showed no show panel");
+    session->followWindow();
 
-    enterFigure(5, "A");
-    session->key("Insert", show);
-    enterFigure(7, "B");
-    session->key("Insert", show);
-    enterFigure(3, "C");
-    session->key("Insert", show);
+    // Each figure entered in the designer, then added from the list.
+    for (const auto &[led, name] : { std::pair(5, "A"), std::pair(7, "B"), std::pair(3, "C") }) {
+        enterFigure(led, name);
+        session->click(listSpace);
+        session->key("Insert");
+    }
     // C, the last added and selected, goes up; undone and redone.
-    session->key("alt+Up", show);
-    session->key("ctrl+z", show);
-    session->key("ctrl+shift+z", show);
-    QVERIFY(session->windowExists("Untitled show*" + Dash));
+    session->key("alt+Up");
+    session->key("ctrl+z");
+    session->key("ctrl+shift+z");
+    QVERIFY(session->waitForTitle("Untitled show*" + Dash));
 
-    session->key("ctrl+s", show);
+    session->key("ctrl+s");
     const QString dialog = session->waitForWindow("Save show");
     QVERIFY2(!dialog.isEmpty(), "no Save dialog");
     const QString path = dir.filePath("Christmas.txt");
@@ -127,16 +130,15 @@ void TestShowEndToEnd::composedShowIsSavedAndReopenedByteForByte()
                                 "SomeOne (1,3,8,8,8,8,8,8,8,300);     //C\r\n"
                                 "SomeOne (1,7,8,8,8,8,8,8,8,300);     //B\r\n";
     QTRY_COMPARE(readFile(path), expected);
-    QVERIFY(!session->waitForWindow("Christmas.txt" + Dash).isEmpty());
+    QVERIFY(session->waitForTitle("Christmas.txt" + Dash));
 
     // Opened from the command line and saved again: the same bytes, in a new file.
     session->closeWindow();
     QVERIFY(session->waitForExit(10000));
     const ino_t written = inodeOf(path);
     QVERIFY2(startWith({ "--show", path }), "the Pinelume window did not show");
-    show = session->waitForWindow("Christmas.txt" + Dash);
-    QVERIFY2(!show.isEmpty(), "--show opened no show window");
-    session->key("ctrl+s", show);
+    QVERIFY2(session->waitForTitle("Christmas.txt" + Dash), "--show opened no show");
+    session->key("ctrl+s");
     QTRY_VERIFY(inodeOf(path) != written);
     QCOMPARE(readFile(path), expected);
 }
@@ -151,10 +153,10 @@ void TestShowEndToEnd::showPlaysOnThePictureFigureAfterFigure()
                             "SomeOne (0,1,8,8,8,8,8,8,8,600);     //Nothing\r\n"
                             "SomeOne (1,7,8,8,8,8,8,8,8,600);     //Seven\r\n"));
     QVERIFY2(startWith({ "--show", path }), "the Pinelume window did not show");
-    const QString show = session->waitForWindow("Two.txt" + Dash);
-    QVERIFY2(!show.isEmpty(), "no show window");
+    QVERIFY2(session->waitForTitle("Two.txt" + Dash), "--show opened no show");
+    session->followWindow();
     QElapsedTimer clock;
-    session->key("F5", show);
+    session->key("F5");
     clock.start();
 
     const struct {
@@ -184,17 +186,17 @@ void TestShowEndToEnd::closingWithUnsavedChangesCanBeCancelled()
     const QByteArray line = "SomeOne (3,5,7,8,8,8,8,8,8,200);     //Red\r\n";
     QVERIFY(writeFile(path, line));
     QVERIFY2(startWith({ "--show", path }), "the Pinelume window did not show");
-    const QString show = session->waitForWindow("One.txt" + Dash);
-    QVERIFY2(!show.isEmpty(), "no show window");
-    session->key("Insert", show);
-    QVERIFY(!session->waitForWindow("One.txt*" + Dash).isEmpty());
+    QVERIFY2(session->waitForTitle("One.txt" + Dash), "--show opened no show");
+    session->key("Insert");
+    QVERIFY(session->waitForTitle("One.txt*" + Dash));
 
-    session->key("ctrl+w", show);
+    session->closeWindow();
     const QString box = session->waitForWindow("Unsaved show");
     QVERIFY2(!box.isEmpty(), "closing asked nothing");
     session->key("Escape", box);
     QTRY_VERIFY(!session->windowExists("Unsaved show"));
-    QVERIFY(session->windowExists("One.txt*" + Dash));
+    QVERIFY(session->isRunning());
+    QCOMPARE(session->title(), "One.txt*" + Dash);
     QCOMPARE(readFile(path), line);
 }
 

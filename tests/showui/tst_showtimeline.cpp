@@ -1,7 +1,7 @@
 #include "model/playschedule.h"
 #include "show/show.h"
-#include "showui/showedits.h"
-#include "showui/showmodel.h"
+#include "showdocument/showedits.h"
+#include "showdocument/showmodel.h"
 #include "showui/showtimeline.h"
 #include "showui/timelineruler.h"
 #include "showui/timelinescale.h"
@@ -456,7 +456,8 @@ void TestShowTimeline::repaintsAfterEveryChange()
         fixture.stack.redo();
         break;
     case Change::Open:
-        edits.open(QStringLiteral("Party.txt"), { figure("Party", 1, 500) });
+        // What opening a show does to the list: all of it anew.
+        fixture.model.setFigures({ figure("Party", 1, 500) });
         break;
     }
     QTRY_VERIFY(counter.paints > 0);

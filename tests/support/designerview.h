@@ -27,7 +27,8 @@
 
 // The designer window as the tests drive it: a new window, its controls found by their object
 // names (as the original form named them) and its parts by their classes, never through the
-// window's own class.
+// window's own class. With `inMainWindow`, the designer is the middle of the program's one
+// window, with the show panel beside it.
 class DesignerView
 {
     // First, since the controls below are found in it as they are initialised.
@@ -35,9 +36,11 @@ class DesignerView
     QScrollArea *m_area;
 
 public:
-    DesignerView()
-        : m_window(newDesignerWindow())
-        , m_area(qobject_cast<QScrollArea *>(m_window.get()))
+    explicit DesignerView(bool inMainWindow = false)
+        : m_window(inMainWindow ? newMainWindow() : newDesignerWindow())
+        , m_area(m_window->objectName() == QStringLiteral("Form1")
+                         ? qobject_cast<QScrollArea *>(m_window.get())
+                         : m_window->findChild<QScrollArea *>(QStringLiteral("Form1")))
     {
         Q_ASSERT(m_area);
         for (int led = 0; led < LedCount; ++led)
@@ -75,8 +78,9 @@ public:
         return object;
     }
 
-    // The window itself, where a test needs the widget.
+    // The designer itself, where a test needs the widget, and the window it is in.
     QScrollArea *window() const { return m_area; }
+    QWidget *topWindow() const { return m_window.get(); }
     operator QWidget *() const { return m_area; }
 
     // The controls.
@@ -139,8 +143,8 @@ public:
     QString windowTitle() const { return m_area->windowTitle(); }
     void resize(int width, int height) const { m_area->resize(width, height); }
     void repaint() const { m_area->repaint(); }
-    bool close() const { return m_area->close(); }
-    bool isVisible() const { return m_area->isVisible(); }
-    void show() const { m_area->show(); }
-    void activateWindow() const { m_area->activateWindow(); }
+    bool close() const { return m_window->close(); }
+    bool isVisible() const { return m_window->isVisible(); }
+    void show() const { m_window->show(); }
+    void activateWindow() const { m_window->activateWindow(); }
 };

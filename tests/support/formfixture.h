@@ -18,8 +18,9 @@
 class FormFixture
 {
 public:
-    // With `active`, the window also takes the keyboard. False if it never showed.
-    bool open(bool active = false)
+    // With `active`, the window also takes the keyboard; with `inMainWindow`, the designer is
+    // in the program's one window, beside the show panel. False if it never showed.
+    bool open(bool active = false, bool inMainWindow = false)
     {
         m_boxes.clear();
         m_notices.clear();
@@ -32,7 +33,7 @@ public:
             m_choices << source + ": " + entries.join(" | ");
             return m_answer;
         });
-        m_form = std::make_unique<DesignerView>();
+        m_form = std::make_unique<DesignerView>(inMainWindow);
         m_form->show();
         if (!active)
             return QTest::qWaitForWindowExposed(m_form->window());

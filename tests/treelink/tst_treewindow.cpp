@@ -1,6 +1,7 @@
 #include "display/lamplayer.h"
-#include "showui/showmodel.h"
-#include "showui/showwindow.h"
+#include "show/show.h"
+#include "showdocument/showdocument.h"
+#include "showui/showpanel.h"
 #include "simboard.h"
 #include "tests/support/formfixture.h"
 #include "tests/treelink/boardschedule.h"
@@ -30,7 +31,7 @@ private slots:
     void testPlaysTheFigureLiveOnTheTree();
     void escapeStopsTheTreeToo();
     void withoutATreeWritingCannotBeChosen();
-    void theShowWindowWritesTheWholeShow();
+    void theShowPanelWritesTheWholeShow();
 
 private:
     void setFigure(int frames, int delayMs);
@@ -47,7 +48,7 @@ void TestTreeWindow::initTestCase()
     m_board = std::make_unique<SimBoard>();
     m_board->setPaced(true);
     m_board->powerCycle();
-    QVERIFY(m_window.open(true));
+    QVERIFY(m_window.open(true, true));
     QSignalSpy connected(&tree()->link(), &TreeLink::connected);
     tree()->connectTo(QString::fromStdString(m_board->portName()));
     // The window answers while the player is written.
@@ -66,6 +67,7 @@ void TestTreeWindow::pressWriteShortcut()
 {
     m_window.form()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.form()->window()));
+    m_window.form()->Edit1->setFocus(); // the designer's key, not the show panel's
     QTest::keyClick(m_window.form()->Edit1, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
 }
 
@@ -183,29 +185,33 @@ void TestTreeWindow::withoutATreeWritingCannotBeChosen()
     }
 }
 
-// A show of three figures composed in the show window and written from there is what the
+// A show of three figures composed in the show panel and written from there is what the
 // board plays from power-up, figure after figure, edge by edge.
-void TestTreeWindow::theShowWindowWritesTheWholeShow()
+void TestTreeWindow::theShowPanelWritesTheWholeShow()
 {
     QSignalSpy connected(&tree()->link(), &TreeLink::connected);
     tree()->connectTo(QString::fromStdString(m_board->portName()));
     QTRY_VERIFY_WITH_TIMEOUT(connected.count() == 1 || !m_window.boxes().isEmpty(), 30000);
     QCOMPARE(m_window.boxes(), QStringList());
 
+    // Shown, whatever the last run left in the settings.
     for (QAction *action : m_window.form()->pictureActions()) {
-        if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S))
+        if (action->shortcut() == QKeySequence(Qt::Key_F9) && !action->isChecked())
             action->trigger();
     }
-    auto *show = m_window.form()->findChild<ShowWindow *>();
-    QVERIFY(show);
-    show->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(show));
+    auto *show = m_window.form()->findChild<ShowPanel *>();
+    QVERIFY(show && show->isVisible());
+    // The panel's keys work where the focus is in it.
+    m_window.form()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.form()->window()));
     for (const auto &[frames, delay] : { std::pair(2, 30), std::pair(1, 7), std::pair(3, 12) }) {
         setFigure(frames, delay);
+        show->list()->setFocus();
         QTest::keyClick(show->list(), Qt::Key_Insert);
     }
-    QCOMPARE(show->model().show().size(), 3);
+    QCOMPARE(show->document().show().size(), 3);
     QSignalSpy stored(&tree()->link(), &TreeLink::showStored);
+    show->list()->setFocus();
     QTest::keyClick(show->list(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_VERIFY_WITH_TIMEOUT(stored.count() == 1 || !m_window.boxes().isEmpty(), 20000);
     QCOMPARE(m_window.boxes(), QStringList());
@@ -217,7 +223,7 @@ void TestTreeWindow::theShowWindowWritesTheWholeShow()
     const std::uint64_t start = m_board->powerCycle();
     QVERIFY(m_board->waitForCycle(start + (WindowMs + 2) * AvrSimulator::CyclesPerMs, 30000));
     const std::vector<LedSwitch> switches
-            = scheduleFigureList(show->model().show().states(), WindowMs);
+            = scheduleFigureList(show->document().show().states(), WindowMs);
     const TreeWiring wiring = tree()->wiring();
     std::vector<PinEdge> edges = withoutLighting(edgesAfter(m_board->edges(), start), wiring);
     QVERIFY2(edges.size() >= switches.size(),

@@ -1,13 +1,12 @@
 // Takes the README's pictures: starts Pinelume in the current X display, lights every LED with
-// its toggle button, enters a small figure and saves the window as a PNG; with a third
-// argument, opens a show of a few figures too and saves both windows side by side there.
+// its toggle button, enters a small figure and saves the designer as a PNG; with a third
+// argument, opens a show of a few figures too, in the panel beside the designer, and saves the
+// whole window there.
 #include "xsession.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -21,20 +20,6 @@ constexpr const char ShowLines[] = "SomeOne (3,0,1,2,3,4,6,5,7,250);     //Star\
                                    "SomeOne (2,7,6,5,4,3,2,1,0,60);     //Fall\r\n"
                                    "SomeOne (6,0,7,8,8,8,8,8,8,120);     //Top and bottom\r\n"
                                    "SomeOne (1,0,1,2,3,4,5,6,7,400);     //All in turn\r\n";
-
-// The window's place and size on the screen, from xdotool.
-QRect geometryOf(const QString &window)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), { "getwindowgeometry", "--shell", window });
-    xdotool.waitForFinished(10000);
-    const QString shell = QString::fromLatin1(xdotool.readAllStandardOutput());
-    const auto value = [&](const char *name) {
-        const QRegularExpression line(QStringLiteral("%1=(\\d+)").arg(QLatin1StringView(name)));
-        return line.match(shell).captured(1).toInt();
-    };
-    return { value("X"), value("Y"), value("WIDTH"), value("HEIGHT") };
-}
 
 } // namespace
 
@@ -66,6 +51,15 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "pinelume_screenshot: the window did not show\n");
         return 1;
     }
+    if (argc == 4) {
+        // The panel widens the window, which may move to stay on the screen.
+        if (!session.waitForTitle(QStringLiteral("Christmas.txt \u2014 Pinelume"))) {
+            std::fprintf(stderr, "pinelume_screenshot: the show did not open\n");
+            return 1;
+        }
+        QThread::msleep(500);
+        session.followWindow();
+    }
 
     for (int led = 0; led < 8; ++led) {
         session.click({ 40, 60 + 32 * led }); // dark
@@ -79,24 +73,14 @@ int main(int argc, char *argv[])
     session.typeInto({ 160, 346 }, QStringLiteral("Star"));
     QThread::msleep(300); // let the last keystroke paint
 
-    QRect both(session.clientOrigin(), QSize(640, 484));
-    if (argc == 4) {
-        const QString show
-                = session.waitForWindow(QStringLiteral("Christmas.txt \u2014 Pinelume show"));
-        if (show.isEmpty()) {
-            std::fprintf(stderr, "pinelume_screenshot: the show window did not show\n");
-            return 1;
-        }
-        QThread::msleep(500); // let it paint at its size
-        both = both.united(geometryOf(show));
-    }
     const QImage screen = session.screenshot();
     if (!screen.copy(QRect(session.clientOrigin(), QSize(640, 484)))
                  .save(QString::fromLocal8Bit(argv[2]), "PNG")) {
         std::fprintf(stderr, "pinelume_screenshot: cannot write %s\n", argv[2]);
         return 1;
     }
-    if (argc == 4 && !screen.copy(both).save(QString::fromLocal8Bit(argv[3]), "PNG")) {
+    if (argc == 4
+        && !screen.copy(session.geometry()).save(QString::fromLocal8Bit(argv[3]), "PNG")) {
         std::fprintf(stderr, "pinelume_screenshot: cannot write %s\n", argv[3]);
         return 1;
     }

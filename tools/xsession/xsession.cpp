@@ -66,39 +66,69 @@ bool XSession::start(const QString &workingDirectory, const QStringList &argumen
 {
     m_program.setWorkingDirectory(workingDirectory);
     m_program.setProcessChannelMode(QProcess::ForwardedChannels);
-    if (m_scale != 1.0) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_settings.path());
+    if (m_scale != 1.0)
         environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(m_scale));
-        m_program.setProcessEnvironment(environment);
-    }
+    m_program.setProcessEnvironment(environment);
     m_program.start(m_executable, arguments);
     if (!m_program.waitForStarted(10000))
         return false;
 
-    m_window = waitForWindow(QStringLiteral("Pinelume"), 30000);
+    static const QRegularExpression title(QStringLiteral("^(.+ \\x{2014} )?Pinelume$"));
+    const QDeadlineTimer shown(30000);
+    while (m_window.isEmpty() && !shown.hasExpired()) {
+        const QStringList found = windowsMatching(QStringLiteral("Pinelume$"), title);
+        if (!found.isEmpty())
+            m_window = found.first();
+        else
+            QThread::msleep(50);
+    }
     if (m_window.isEmpty())
         return false;
+    followWindow();
+    xdotool({ "windowfocus", "--sync", m_window });
+    return true;
+}
+
+// From the X server itself: xdotool's own answer is off by the frame where a window manager
+// puts one around the window.
+QRect XSession::geometry() const
+{
+    QRect geometry(-1, -1, 0, 0);
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection) == 0) {
+        const xcb_window_t window = m_window.toUInt();
+        xcb_get_geometry_reply_t *size
+                = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+        if (size) {
+            xcb_translate_coordinates_reply_t *place = xcb_translate_coordinates_reply(
+                    connection, xcb_translate_coordinates(connection, window, size->root, 0, 0),
+                    nullptr);
+            if (place)
+                geometry = QRect(place->dst_x, place->dst_y, size->width, size->height);
+            std::free(place);
+        }
+        std::free(size);
+    }
+    xcb_disconnect(connection);
+    return geometry;
+}
+
+void XSession::followWindow()
+{
     // Wait until the window is where it asked to be and has painted.
     const QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired()) {
-        const QStringList shell = xdotool({ "getwindowgeometry", "--shell", m_window }).split('\n');
-        int x = -1, y = -1;
-        for (const QString &line : shell) {
-            if (line.startsWith("X="))
-                x = line.mid(2).toInt();
-            else if (line.startsWith("Y="))
-                y = line.mid(2).toInt();
-        }
-        if (x >= 0 && y >= 0) {
-            m_origin = QPoint(x, y);
+        const QPoint origin = geometry().topLeft();
+        if (origin.x() >= 0 && origin.y() >= 0) {
+            m_origin = origin;
             // Foliage behind the lamp of LED 3 shows once the picture is painted.
             if (colourAt(lampCentre(3)) != QColor(Qt::black))
                 break;
         }
         QThread::msleep(50);
     }
-    xdotool({ "windowfocus", "--sync", m_window });
-    return true;
 }
 
 bool XSession::isRunning() const
@@ -186,24 +216,45 @@ QColor XSession::colourAt(QPoint clientPoint) const
             .pixelColor(0, 0);
 }
 
-// xdotool matches names ignoring case, so every match is checked for the exact title.
+// xdotool takes a regular expression: the title's own special characters stand for themselves.
 QStringList XSession::windowsTitled(const QString &title) const
 {
-    QStringList exact;
-    // xdotool takes a regular expression: the title's own special characters stand for
-    // themselves.
     QString pattern;
     for (const QChar c : title) {
         if (QStringLiteral(".[]()*+?{}|^$\\").contains(c))
             pattern += QLatin1Char('\\');
         pattern += c;
     }
-    const QString found = xdotool({ "search", "--onlyvisible", "--name", "^" + pattern + "$" });
+    return windowsMatching("^" + pattern + "$",
+                           QRegularExpression("^" + QRegularExpression::escape(title) + "$"));
+}
+
+// xdotool matches names ignoring case, so every match is checked against the exact pattern.
+QStringList XSession::windowsMatching(const QString &pattern, const QRegularExpression &exact) const
+{
+    QStringList matching;
+    const QString found = xdotool({ "search", "--onlyvisible", "--name", pattern });
     for (const QString &id : found.split('\n', Qt::SkipEmptyParts)) {
-        if (xdotool({ "getwindowname", id }) == title)
-            exact << id;
+        if (exact.match(xdotool({ "getwindowname", id })).hasMatch())
+            matching << id;
     }
-    return exact;
+    return matching;
+}
+
+QString XSession::title() const
+{
+    return xdotool({ "getwindowname", m_window });
+}
+
+bool XSession::waitForTitle(const QString &title, int timeoutMs) const
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (this->title() == title)
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
 }
 
 QString XSession::waitForWindow(const QString &title, int timeoutMs) const

@@ -1,4 +1,4 @@
-#include "showui/showmodel.h"
+#include "showdocument/showmodel.h"
 
 #include "model/playschedule.h"
 

@@ -4,10 +4,10 @@
 
 #include <QAbstractTableModel>
 
-// The show as the show window's list: one row per figure with its name, its ten numbers, its
+// The show as the show panel's list: one row per figure with its name, its ten numbers, its
 // duration and its start. Every cell's accessible name starts with the figure's name. Its edits are
 // the raw ones that ShowEdits' undo steps make; the view's drags and drops come out as requests
-// (moveRequested, insertRequested), so that each is one step of the history as well.
+// (moveRequested, dropRequested), so that each is one step of the show's history as well.
 class ShowModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -65,7 +65,7 @@ public:
 signals:
     // Dragged rows dropped before row `before`.
     void moveRequested(const std::vector<int> &rows, int before);
-    // Figure lines or files dropped before row `row`; `files` lists the files, in order.
+    // Figure lines or files dropped before row `row`.
     void dropRequested(const QMimeData *data, int row);
 
 private:

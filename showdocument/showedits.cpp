@@ -1,8 +1,7 @@
-#include "showui/showedits.h"
+#include "showdocument/showedits.h"
 
-#include "showui/showmodel.h"
+#include "showdocument/showmodel.h"
 
-#include <QFileInfo>
 #include <QUndoCommand>
 #include <QUndoStack>
 
@@ -16,28 +15,25 @@ class ShowEdits::Step : public QUndoCommand
 public:
     using Apply = std::function<std::pair<int, int>()>;
 
-    Step(ShowEdits &edits, std::uint64_t id, const QString &name, Apply redo, Apply undo)
+    Step(ShowEdits &edits, const QString &name, Apply redo, Apply undo)
         : QUndoCommand(name)
         , m_edits(edits)
-        , m_id(id)
         , m_redo(std::move(redo))
         , m_undo(std::move(undo))
     {
     }
 
-    void redo() override { run(m_redo, true); }
-    void undo() override { run(m_undo, false); }
+    void redo() override { run(m_redo); }
+    void undo() override { run(m_undo); }
 
 private:
-    void run(const Apply &apply, bool done)
+    void run(const Apply &apply)
     {
         const auto [first, count] = apply();
-        m_edits.applied(m_id, done);
         emit m_edits.rowsTouched(first, count);
     }
 
     ShowEdits &m_edits;
-    std::uint64_t m_id;
     Apply m_redo;
     Apply m_undo;
 };
@@ -61,16 +57,7 @@ ShowEdits::ShowEdits(ShowModel &model, QUndoStack &stack, QObject *parent)
 void ShowEdits::push(const QString &name, std::function<std::pair<int, int>()> redo,
                      std::function<std::pair<int, int>()> undo)
 {
-    m_stack.push(new Step(*this, m_nextId++, name, std::move(redo), std::move(undo)));
-}
-
-void ShowEdits::applied(std::uint64_t id, bool done)
-{
-    if (done)
-        m_inForce.push_back(id);
-    else if (!m_inForce.empty() && m_inForce.back() == id)
-        m_inForce.pop_back();
-    emit stateChanged();
+    m_stack.push(new Step(*this, name, std::move(redo), std::move(undo)));
 }
 
 std::vector<int> ShowEdits::validRows(std::vector<int> rows) const
@@ -168,40 +155,4 @@ void ShowEdits::move(const std::vector<int> &rows, int before)
                     m_model.insertFigures(sorted[i], { figures[i] });
                 return std::pair(sorted.front(), int(sorted.back() - sorted.front() + 1));
             });
-}
-
-void ShowEdits::open(const QString &path, const std::vector<NamedFigure> &figures)
-{
-    const std::vector<NamedFigure> before = m_model.show().figures();
-    const QString beforePath = m_path;
-    const std::uint64_t beforeSaved = m_savedTop;
-    const std::uint64_t id = m_nextId;
-    const QString name = QFileInfo(path).fileName();
-    push(
-            tr("Open %1").arg(name),
-            [this, path, figures, id] {
-                m_model.setFigures(figures);
-                m_path = path;
-                // Applied next: the show as opened is the show as saved.
-                m_savedTop = id;
-                return std::pair(0, 0);
-            },
-            [this, before, beforePath, beforeSaved] {
-                m_model.setFigures(before);
-                m_path = beforePath;
-                m_savedTop = beforeSaved;
-                return std::pair(0, 0);
-            });
-}
-
-bool ShowEdits::isModified() const
-{
-    return topId() != m_savedTop;
-}
-
-void ShowEdits::markSaved(const QString &path)
-{
-    m_path = path;
-    m_savedTop = topId();
-    emit stateChanged();
 }
