@@ -27,35 +27,28 @@ std::uint16_t le16(const std::vector<std::uint8_t> &bytes, std::size_t at)
     return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
 }
 
-struct ShowInfo {
-    bool stored;
-    bool live;
-    int length;
-    std::uint16_t crc;
-    int figureCount;
-    TreeWiring wiring;
-    int source;
-    std::uint32_t generation;
-};
+std::uint32_t le32(const std::vector<std::uint8_t> &bytes, std::size_t at)
+{
+    return std::uint32_t(le16(bytes, at)) | std::uint32_t(le16(bytes, at + 2)) << 16;
+}
 
-// The info block (board/protocol.h); nullopt when it is too short.
-std::optional<ShowInfo> readInfo(const std::vector<std::uint8_t> &block, std::size_t at)
+// The info block (board/protocol.h) into `hello`; false when it is too short.
+bool readInfo(const std::vector<std::uint8_t> &block, std::size_t at, TreeHello &hello)
 {
     if (block.size() < at + TREE_INFO_BLOCK_SIZE)
-        return std::nullopt;
-    ShowInfo info;
-    info.stored = block[at] & TREE_INFO_SHOW_STORED;
-    info.live = block[at] & TREE_INFO_LIVE;
-    info.length = le16(block, at + 1);
-    info.crc = le16(block, at + 3);
-    info.figureCount = le16(block, at + 5);
-    for (std::size_t led = 0; led < info.wiring.pins.size(); ++led)
-        info.wiring.pins[led] = block[at + 7 + led];
-    info.wiring.litWhenHigh = block[at + 7 + info.wiring.pins.size()] != 0;
-    info.source = block[at + 16];
-    info.generation = std::uint32_t(le16(block, at + 17))
-                      | std::uint32_t(le16(block, at + 19)) << 16;
-    return info;
+        return false;
+    hello.showStored = block[at + TREE_INFO_FLAGS_AT] & TREE_INFO_SHOW_STORED;
+    hello.live = block[at + TREE_INFO_FLAGS_AT] & TREE_INFO_LIVE;
+    hello.showLength = le16(block, at + TREE_INFO_LENGTH_AT);
+    hello.showCrc = le16(block, at + TREE_INFO_CRC_AT);
+    hello.figureCount = le16(block, at + TREE_INFO_FIGURES_AT);
+    for (std::size_t led = 0; led < hello.wiring.pins.size(); ++led)
+        hello.wiring.pins[led] = block[at + TREE_INFO_WIRING_AT + led];
+    hello.wiring.litWhenHigh = block[at + TREE_INFO_WIRING_AT + hello.wiring.pins.size()] != 0;
+    hello.source = block[at + TREE_INFO_SOURCE_AT];
+    hello.generation = le32(block, at + TREE_INFO_GENERATION_AT);
+    hello.storedTickPeriod = le32(block, at + TREE_INFO_PERIOD_AT);
+    return true;
 }
 
 } // namespace
@@ -128,22 +121,18 @@ TreeHello TreeSession::askHello()
 
 TreeHello TreeSession::readHello(const std::vector<std::uint8_t> &block) const
 {
-    const std::optional<ShowInfo> info = readInfo(block, 3);
-    if (!info) {
+    TreeHello hello;
+    // An older player's info block is shorter: its versions alone say it is another player.
+    if (block.size() >= TREE_HELLO_INFO_AT) {
+        hello.protocolVersion = block[TREE_HELLO_PROTOCOL_AT];
+        hello.playerVersion = le16(block, TREE_HELLO_PLAYER_AT);
+    }
+    if (block.size() < TREE_HELLO_INFO_AT
+        || (hello.protocolVersion == TREE_PROTOCOL_VERSION
+            && !readInfo(block, TREE_HELLO_INFO_AT, hello))) {
         throw TreeLinkError(TreeLinkError::NoAnswer,
                             Message::of<MessageId::HelloTooShort>(portName().toStdString()));
     }
-    TreeHello hello;
-    hello.protocolVersion = block[0];
-    hello.playerVersion = le16(block, 1);
-    hello.showStored = info->stored;
-    hello.live = info->live;
-    hello.showLength = info->length;
-    hello.showCrc = info->crc;
-    hello.figureCount = info->figureCount;
-    hello.wiring = info->wiring;
-    hello.source = info->source;
-    hello.generation = info->generation;
     return hello;
 }
 
@@ -261,6 +250,9 @@ void TreeSession::playLive(const std::vector<FigureState> &figures, const TreeWi
     std::size_t next = 0;
     std::size_t recordBytes = 0;
     std::int64_t sentMs = 0;
+    std::vector<std::uint8_t> start(TREE_LIVE_START_SIZE, 0);
+    start[TREE_LIVE_DARK_AT] = TREE_LIVE_NO_DARK;
+    part.insert(part.end(), start.begin(), start.end());
     part.insert(part.begin(), 0);
     while (next < records.size()
            && (recordBytes == 0
@@ -271,7 +263,7 @@ void TreeSession::playLive(const std::vector<FigureState> &figures, const TreeWi
         recordBytes += records[next].size();
         sentMs += durations[next++];
     }
-    part[0] = next == records.size() ? TREE_LIVE_LAST : 0;
+    part[0] = TREE_LIVE_AT_ONCE | (next == records.size() ? TREE_LIVE_LAST : 0);
     ChannelReply reply = m_channel->exchange(TREE_LIVE_PLAY, part, ReplyTimeoutMs);
     if (reply.status != TREE_OK)
         m_channel->refuse(TREE_LIVE_PLAY, reply);

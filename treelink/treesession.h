@@ -28,6 +28,8 @@ struct TreeHello {
     TreeWiring wiring;
     int source = 0xFF; // where the show plays from: TREE_FROM_SLOT_A... in board/protocol.h
     std::uint32_t generation = 0; // of the slot it plays from
+    // The tick's period stored with the show, in 1/65536 timer counts (board/protocol.h).
+    std::uint32_t storedTickPeriod = 0;
 };
 
 // One session with the tree's board over one serial port, opened once and kept for the whole

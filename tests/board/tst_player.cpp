@@ -150,10 +150,14 @@ Bytes recordsOf(const std::vector<FigureState> &figures, std::size_t from = 0,
     return bytes;
 }
 
-// The first part of a live list, and the next ones.
+// The first part of a live list, starting on the board's tick after next, at full speed, and
+// the next ones.
 Bytes playPart(std::uint8_t flags, const TreeWiring &wiring, const Bytes &records)
 {
-    return Bytes { flags } + encodeWiring(wiring) + records;
+    Bytes start(TREE_LIVE_START_SIZE, 0);
+    start[TREE_LIVE_DARK_AT] = TREE_LIVE_NO_DARK;
+    return Bytes { std::uint8_t(flags | TREE_LIVE_AT_ONCE) } + encodeWiring(wiring) + start
+           + records;
 }
 
 Bytes morePart(std::uint8_t flags, const Bytes &records)
@@ -168,6 +172,9 @@ int roomOf(const std::optional<TreeFrame> &reply)
     return read.rest.size() >= 3 ? read.rest[1] | read.rest[2] << 8 : -1;
 }
 
+// The tick's period of a board whose clock was not measured, as the info block ends with it.
+const Bytes Nominal { 0, 0, TREE_TICK_COUNTS, 0 };
+
 // The info block a player sends for a stored image.
 Bytes infoOf(const Bytes &image, int source, std::uint32_t generation)
 {
@@ -175,7 +182,7 @@ Bytes infoOf(const Bytes &image, int source, std::uint32_t generation)
     return Bytes { TREE_INFO_SHOW_STORED } + le16(std::uint16_t(image.size()))
            + le16(treeCrc16(image)) + le16(std::uint16_t(show.figures.size()))
            + Bytes(image.begin(), image.begin() + TREE_WIRING_SIZE) + Bytes { std::uint8_t(source) }
-           + le16(std::uint16_t(generation)) + le16(std::uint16_t(generation >> 16));
+           + le16(std::uint16_t(generation)) + le16(std::uint16_t(generation >> 16)) + Nominal;
 }
 
 // The info block that follows the versions in a hello.
@@ -275,7 +282,8 @@ private slots:
                                       0,
                                       0,
                                       0,
-                                      0 }));
+                                      0 }
+                              + Nominal));
         // The bootloader listened for about a second before it started the player.
         QVERIFY(bench.board.cycle() > 1000 * AvrSimulator::CyclesPerMs);
 
@@ -413,7 +421,8 @@ private slots:
         case TREE_FROM_NOWHERE:
             QCOMPARE(helloInfo(bench.hello),
                      (Bytes { 0, 0, 0, 0, 0, 0, 0, 2, 3, 4, 5, 6, 7, 8, 9, 1, TREE_FROM_NOWHERE,
-                              0, 0, 0, 0 }));
+                              0, 0, 0, 0 }
+                      + Nominal));
             // Every LED lit, and nothing more.
             QCOMPARE(edgesBetween(edges, powerUp + AvrSimulator::CyclesPerMs, UINT64_MAX).size(),
                      std::size_t(0));
@@ -516,7 +525,7 @@ private slots:
         case Fault::PinTwice: {
             Bytes bad = part;
             if (fault == Fault::BadRecord)
-                bad[1 + TREE_WIRING_SIZE + 1] = 0; // no frames
+                bad[1 + TREE_WIRING_SIZE + TREE_LIVE_START_SIZE + 1] = 0; // no frames
             else
                 bad[1 + 3] = bad[1 + 4];
             reply = port.request(TREE_LIVE_PLAY, bad, TimeoutMs);
