@@ -66,10 +66,11 @@
 #define TREE_REPLY(type) ((type) | TREE_REPLY_FLAG)
 
 /* Live flags: the list ends with the records of this part. */
-#define TREE_LIVE_LAST 0x01
+#define TREE_LIVE_LAST 0x02
 /* In the first part only: the first record's first step starts with its LED lit, its dark
-   switch left out (the list starts inside that step's dark half). */
-#define TREE_LIVE_SKIP_DARK 0x02
+   switch left out (the list starts inside that step's dark half). Bit 0: the player takes it
+   as the step's first level. */
+#define TREE_LIVE_SKIP_DARK 0x01
 /* In the first part only: the list starts on the tick after next, whatever `start` says. */
 #define TREE_LIVE_AT_ONCE 0x04
 

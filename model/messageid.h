@@ -173,6 +173,9 @@ enum class MessageId {
     // The animation of a list of figures (animation/)
     ListPlaysNothing,
     ListTooManyAnimationFrames,
+
+    // The board's clock against the host's (treelink/)
+    ClockFarOff,
 };
 
 struct MessageText {
@@ -452,6 +455,10 @@ inline constexpr MessageText MessageTexts[] = {
     { MessageId::ListTooManyAnimationFrames,
       PINELUME_TR_NOOP("Message", "the figures make %1 animation frames, more than the %2 an "
                                   "animation may have") },
+
+    { MessageId::ClockFarOff,
+      PINELUME_TR_NOOP("Message", "The board on %1 runs %2 ppm off the computer's clock: it is "
+                                  "not a 16 MHz board") },
 };
 
 inline constexpr std::size_t MessageCount = std::size(MessageTexts);

@@ -1014,6 +1014,10 @@
         <source>the figures make %1 animation frames, more than the %2 an animation may have</source>
         <translation>les figures donnent %1 images d&apos;animation, plus que les %2 qu&apos;une animation peut avoir</translation>
     </message>
+    <message>
+        <source>The board on %1 runs %2 ppm off the computer&apos;s clock: it is not a 16 MHz board</source>
+        <translation>La carte sur %1 s&apos;écarte de %2 ppm de l&apos;horloge de l&apos;ordinateur : ce n&apos;est pas une carte à 16 MHz</translation>
+    </message>
 </context>
 <context>
     <name>PlayDurationWords</name>

@@ -26,9 +26,9 @@ using Clock = std::chrono::steady_clock;
 constexpr std::uint64_t BootloaderSliceCycles = AvrSimulator::CyclesPerMs / 10;
 constexpr std::uint64_t PacedSliceCycles = AvrSimulator::CyclesPerMs;
 constexpr std::uint64_t FreeSliceCycles = 5 * AvrSimulator::CyclesPerMs;
-// Paced, a simulation that falls this far behind wall time starts keeping time afresh instead
-// of racing to catch up.
-constexpr auto MaxLag = std::chrono::milliseconds(20);
+// Paced, a simulation that falls behind wall time races to catch up, as the chip's time went
+// on; one this far behind (stopped in a debugger, say) starts keeping time afresh instead.
+constexpr auto MaxLag = std::chrono::milliseconds(500);
 
 // The rebuilt optiboot, from 0x7E00 to the end of flash (OPTIBOOT_IMAGE names it).
 std::vector<std::uint8_t> optibootImage()
