@@ -19,6 +19,11 @@ constexpr std::size_t ReplyBytes = TREE_FRAME_OVERHEAD + TREE_STATUS_BLOCK_SIZE
 // A phase error is taken out over this many ticks, leaning the period by at most MaxLean.
 constexpr double HorizonTicks = 500;
 constexpr double MaxLean = 2000e-6;
+// A phase error this small (a quarter of a millisecond) is left alone.
+constexpr double PhaseDeadbandCounts = 0.25 * TREE_TICK_COUNTS;
+constexpr int OffReadingsToLean = 3;
+// A board this close to the host's clock keeps its nominal tick.
+constexpr double TrueWithinPpm = 50;
 // Beyond this the board is no 16 MHz board, and the period cannot make up for it.
 constexpr double FarOffPpm = 20000;
 // A measure this good, or this long, is kept by the board alone.
@@ -115,12 +120,16 @@ std::uint32_t BoardClock::measuredPeriod() const
             std::clamp<std::int64_t>(std::llround(period), TREE_PERIOD_MIN, TREE_PERIOD_MAX));
 }
 
-std::uint32_t BoardClock::nextPeriod() const
+std::uint32_t BoardClock::nextPeriod()
 {
     const std::optional<ClockFit> fit = m_estimator.fit();
     if (!fit)
         return TREE_PERIOD_NOMINAL;
-    const double base = fit->countsPerNs * 1e6; // counts a host millisecond
+    // A board the measure cannot tell from a true one keeps its nominal tick, undisturbed (the
+    // phase, kept below, makes up for the little it may be off).
+    const double base = std::abs(fit->ppm) <= std::max(3 * fit->ppmUncertainty, TrueWithinPpm)
+                                ? double(TREE_TICK_COUNTS)
+                                : fit->countsPerNs * 1e6; // counts a host millisecond
     double lean = 0;
     if (m_grid && m_last) {
         // How many counts late the next tick falls against the grid, the pending step done.
@@ -129,7 +138,10 @@ std::uint32_t BoardClock::nextPeriod() const
         const double wantedNs = double(m_grid->startNs)
                                 + double(static_cast<std::int32_t>(next - m_grid->tick)) * 1e6;
         const double lateCounts = nextCount - fit->countAt(std::int64_t(wantedNs));
-        lean = std::clamp(lateCounts / HorizonTicks, -base * MaxLean, base * MaxLean);
+        // Only an error that lasts: a reading or two the line stalled on says little.
+        m_offReadings = std::abs(lateCounts) > PhaseDeadbandCounts ? m_offReadings + 1 : 0;
+        if (m_offReadings >= OffReadingsToLean)
+            lean = std::clamp(lateCounts / HorizonTicks, -base * MaxLean, base * MaxLean);
     }
     const double period = (base - lean) * double(TREE_PERIOD_ONE);
     return static_cast<std::uint32_t>(
@@ -148,7 +160,7 @@ void BoardClock::checkPlausible() const
     }
 }
 
-BoardClock::Start BoardClock::planStart(std::int64_t wantedNs, int leadTicks)
+BoardClock::Start BoardClock::planStart(std::optional<std::int64_t> wantedNs, int leadTicks)
 {
     const ClockReading reading = read();
     const std::optional<ClockFit> fit = m_estimator.fit();
@@ -156,16 +168,18 @@ BoardClock::Start BoardClock::planStart(std::int64_t wantedNs, int leadTicks)
     // The next tick's count, and the ticks after it a period apart.
     const double next = double(reading.tickCount + reading.tickLength - reading.stepLeft);
     Start start;
-    start.startNs = wantedNs;
-    if (!fit) {
-        // Unmeasured: the tick the lead allows, as it falls.
-        start.tick = reading.tick + 1 + std::uint32_t(leadTicks);
+    // No instant asked for: the tick the lead allows, as it falls, the grid moved nowhere.
+    start.tick = reading.tick + 1 + std::uint32_t(leadTicks);
+    if (!fit)
         return start;
-    }
     const double earliestNs = fit->hostNsAt(next + leadTicks * period);
-    if (double(wantedNs) < earliestNs) {
-        start.lateMs = static_cast<std::int64_t>(std::ceil((earliestNs - double(wantedNs)) / 1e6));
-        start.startNs = wantedNs + start.lateMs * 1'000'000;
+    start.startNs = static_cast<std::int64_t>(earliestNs);
+    if (!wantedNs)
+        return start;
+    start.startNs = *wantedNs;
+    if (double(*wantedNs) < earliestNs) {
+        start.lateMs = static_cast<std::int64_t>(std::ceil((earliestNs - double(*wantedNs)) / 1e6));
+        start.startNs = *wantedNs + start.lateMs * 1'000'000;
     }
     for (;;) {
         const double target = fit->countAt(start.startNs);

@@ -23,10 +23,11 @@ struct ClockReading {
 
 // Keeps the board's tick to the host's millisecond over the player's channel: measures the
 // board's clock (ClockEstimator) at every reading, and with each reading sets the tick's period
-// so that the mean tick lasts a millisecond of the host's. While a live list plays, the ticks
-// also keep to a grid of the host's instants: the period leans by at most 1,000 ppm to take
-// out a phase error within about a second, so that no tick is more than a few microseconds off
-// its neighbours.
+// so that the mean tick lasts a millisecond of the host's (a board the measure cannot tell from
+// a true one keeps its nominal tick). While a live list plays, the ticks also keep to a grid of
+// the host's instants: past a quarter of a millisecond off, the period leans by at most 2,000
+// ppm to take the phase error out within about half a second, so that no tick is more than a
+// few microseconds off its neighbours.
 class BoardClock
 {
 public:
@@ -64,8 +65,9 @@ public:
         std::int64_t lateMs = 0;
     };
     // Plans a start at `wantedNs` or a whole number of milliseconds after it, on a tick at
-    // least `leadTicks` after the last reading's, from a reading taken now.
-    Start planStart(std::int64_t wantedNs, int leadTicks);
+    // least `leadTicks` after the last reading's, from a reading taken now; without an instant,
+    // on that tick as it falls.
+    Start planStart(std::optional<std::int64_t> wantedNs, int leadTicks);
     // From now on the ticks keep to the grid of the start: its tick at its instant, a tick
     // every millisecond of the host's after it; or to none.
     void keepGrid(const Start &start);
@@ -74,7 +76,7 @@ public:
     static std::int64_t nowNs();
 
 private:
-    std::uint32_t nextPeriod() const;
+    std::uint32_t nextPeriod();
 
     PlayerChannel &m_channel;
     std::string m_portName;
@@ -82,4 +84,5 @@ private:
     std::optional<ClockReading> m_last;
     std::int64_t m_lastCount = 0; // unwrapped
     std::optional<Start> m_grid;
+    int m_offReadings = 0; // readings in a row that found the ticks off the grid
 };

@@ -34,7 +34,7 @@ constexpr std::size_t PartRecordBytes = TREE_MAX_PAYLOAD - 1;
 // part's way to the board, and room for the host and for the step.
 constexpr std::size_t FirstFrameBytes = TREE_FRAME_OVERHEAD + 1 + TREE_WIRING_SIZE
                                         + TREE_LIVE_START_SIZE + 2 * FirstPartRecordBytes;
-constexpr int StartLeadTicks = int(double(FirstFrameBytes) * MsPerByte) + 6;
+constexpr int StartLeadTicks = int(double(FirstFrameBytes) * MsPerByte) + 25;
 // A live play needs the board's clock measured for this long first, and reads it this often.
 constexpr double LiveMeasureSeconds = 1.0;
 constexpr std::int64_t ClockEveryMs = 50;
@@ -150,18 +150,21 @@ void TreeSession::playLive(const std::vector<FigureState> &figures, const TreeWi
     if (keepGoing && !keepGoing())
         return;
 
-    // The start: a tick at the instant wanted, or whole milliseconds after it; the list goes on
-    // from where it stands by then.
-    const std::int64_t wantedNs = start.startsAt
-                                          ? std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                                    start.startsAt->time_since_epoch())
-                                                    .count()
-                                          : BoardClock::nowNs();
+    // The start: a tick at the instant wanted, or whole milliseconds after it, the list going
+    // on from where it stands by then; without one, the first tick the list can reach.
+    std::optional<std::int64_t> wantedNs;
+    if (start.startsAt) {
+        wantedNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           start.startsAt->time_since_epoch())
+                           .count();
+    }
     const BoardClock::Start at = m_clock->planStart(wantedNs, StartLeadTicks);
     // The position at the start tick, in eighths of a list millisecond (a tick at 1/8).
-    // A hold shows the position asked for, whenever it comes.
-    const std::int64_t lateMs
-            = start.hold ? 0 : std::min<std::int64_t>(at.lateMs, std::int64_t(1) << 40);
+    // A hold shows the position asked for whenever it comes, and so does a list started now:
+    // from its first tick the board can make.
+    const std::int64_t lateMs = start.hold || !start.startsAt
+                                        ? 0
+                                        : std::min<std::int64_t>(at.lateMs, std::int64_t(1) << 40);
     std::int64_t eighths = shift >= 0 ? saturatingAdd(std::min(start.fromMs, NeverMs / 8) * 8,
                                                       lateMs * 8 >> shift)
                                       : saturatingAdd(std::min(start.fromMs, NeverMs / 8) * 8,

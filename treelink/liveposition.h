@@ -14,8 +14,9 @@ struct LiveStart {
     // The rate: 1/8, 1/4, 1/2, 1, 2 or 4 (a power of two from 1/8 to 4).
     int rateNumerator = 1;
     int rateDenominator = 1;
-    // The host instant the tree shows `fromMs`; now when empty. A moment already past when the
-    // board gets the list: the tree starts where the list stands by then.
+    // The host instant the tree shows `fromMs`. A moment already past when the board gets the
+    // list: the tree starts where the list stands by then. Empty: as soon as the board can,
+    // from `fromMs` (some milliseconds from now).
     std::optional<std::chrono::steady_clock::time_point> startsAt;
     // The list plays again and again, each pass right after the last, until stopped.
     bool loop = false;
