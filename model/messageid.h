@@ -176,6 +176,7 @@ enum class MessageId {
 
     // The board's clock against the host's (treelink/)
     ClockFarOff,
+    BoardWentAwayBecause,
 };
 
 struct MessageText {
@@ -459,6 +460,8 @@ inline constexpr MessageText MessageTexts[] = {
     { MessageId::ClockFarOff,
       PINELUME_TR_NOOP("Message", "The board on %1 runs %2 ppm off the computer's clock: it is "
                                   "not a 16 MHz board") },
+    { MessageId::BoardWentAwayBecause,
+      PINELUME_TR_NOOP("Message", "The board on %1 went away in the middle (unplugged?): %2") },
 };
 
 inline constexpr std::size_t MessageCount = std::size(MessageTexts);

@@ -1018,6 +1018,10 @@
         <source>The board on %1 runs %2 ppm off the computer&apos;s clock: it is not a 16 MHz board</source>
         <translation>La carte sur %1 s&apos;écarte de %2 ppm de l&apos;horloge de l&apos;ordinateur : ce n&apos;est pas une carte à 16 MHz</translation>
     </message>
+    <message>
+        <source>The board on %1 went away in the middle (unplugged?): %2</source>
+        <translation>La carte sur %1 a disparu en cours de route (débranchée ?) : %2</translation>
+    </message>
 </context>
 <context>
     <name>PlayDurationWords</name>

@@ -26,6 +26,8 @@ constexpr int OffReadingsToLean = 3;
 constexpr double TrueWithinPpm = 50;
 // Beyond this the board is no 16 MHz board, and the period cannot make up for it.
 constexpr double FarOffPpm = 20000;
+// A reading younger than this plans a start without another.
+constexpr std::int64_t FreshReadingNs = 300'000'000;
 // A measure this good, or this long, is kept by the board alone.
 constexpr double GoodPpm = 100;
 constexpr double KeptAfterSeconds = 5;
@@ -162,7 +164,11 @@ void BoardClock::checkPlausible() const
 
 BoardClock::Start BoardClock::planStart(std::optional<std::int64_t> wantedNs, int leadTicks)
 {
-    const ClockReading reading = read();
+    // A recent reading serves, the ticks since counted in: a seek starts sooner.
+    const std::int64_t sinceNs = m_last ? nowNs() - m_last->hostNs : FreshReadingNs;
+    const ClockReading reading = sinceNs < FreshReadingNs ? *m_last : read();
+    if (sinceNs < FreshReadingNs)
+        leadTicks += int(sinceNs / 1'000'000) + 1;
     const std::optional<ClockFit> fit = m_estimator.fit();
     const double period = double(reading.period) / double(TREE_PERIOD_ONE);
     // The next tick's count, and the ticks after it a period apart.

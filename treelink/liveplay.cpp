@@ -34,7 +34,10 @@ constexpr std::size_t PartRecordBytes = TREE_MAX_PAYLOAD - 1;
 // part's way to the board, and room for the host and for the step.
 constexpr std::size_t FirstFrameBytes = TREE_FRAME_OVERHEAD + 1 + TREE_WIRING_SIZE
                                         + TREE_LIVE_START_SIZE + 2 * FirstPartRecordBytes;
-constexpr int StartLeadTicks = int(double(FirstFrameBytes) * MsPerByte) + 25;
+constexpr int StartLeadTicks = int(double(FirstFrameBytes) * MsPerByte) + 2;
+// A list started now (no instant asked for) plays from its position whole: a little more room
+// keeps a host held up for a moment from starting it late.
+constexpr int NowLeadTicks = StartLeadTicks + 23;
 // A live play needs the board's clock measured for this long first, and reads it this often.
 constexpr double LiveMeasureSeconds = 1.0;
 constexpr std::int64_t ClockEveryMs = 50;
@@ -158,7 +161,8 @@ void TreeSession::playLive(const std::vector<FigureState> &figures, const TreeWi
                            start.startsAt->time_since_epoch())
                            .count();
     }
-    const BoardClock::Start at = m_clock->planStart(wantedNs, StartLeadTicks);
+    const BoardClock::Start at
+            = m_clock->planStart(wantedNs, wantedNs ? StartLeadTicks : NowLeadTicks);
     // The position at the start tick, in eighths of a list millisecond (a tick at 1/8).
     // A hold shows the position asked for whenever it comes, and so does a list started now:
     // from its first tick the board can make.

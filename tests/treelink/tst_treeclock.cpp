@@ -112,6 +112,7 @@ private slots:
     void refusesABoardFarOff();
 
 private:
+    void liveFollows(double ppm, Play play);
     struct Bench {
         std::unique_ptr<SimBoard> board;
         std::unique_ptr<TreeSession> session;
@@ -176,6 +177,23 @@ void TestTreeClock::liveFollowsTheHost()
 {
     QFETCH(double, ppm);
     QFETCH(Play, play);
+    try {
+        liveFollows(ppm, play);
+    } catch (const TreeLinkError &error) {
+        // A board that stopped answering: a simulation held up for a second, or a fault.
+        const auto &bench = m_benches[ppm];
+        const SimBoard::Pace pace = bench.board ? bench.board->pace() : SimBoard::Pace();
+        m_benches.clear();
+        if (pace.maxLag > MaxLag)
+            QSKIP(qPrintable(QString("no result: the simulation fell %1 us behind wall time (%2)")
+                                     .arg(pace.maxLag.count())
+                                     .arg(error.what())));
+        QFAIL(error.what());
+    }
+}
+
+void TestTreeClock::liveFollows(double ppm, Play play)
+{
     Bench &bench = benchAt(ppm);
     SimBoard &board = *bench.board;
     TreeSession &session = *bench.session;
