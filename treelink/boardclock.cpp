@@ -23,7 +23,7 @@ constexpr double MaxLean = 2000e-6;
 constexpr double PhaseDeadbandCounts = 0.25 * TREE_TICK_COUNTS;
 constexpr int OffReadingsToLean = 3;
 // A board this close to the host's clock keeps its nominal tick.
-constexpr double TrueWithinPpm = 50;
+constexpr double TrueWithinPpm = 200;
 // Beyond this the board is no 16 MHz board, and the period cannot make up for it.
 constexpr double FarOffPpm = 20000;
 // A reading younger than this plans a start without another.
@@ -60,8 +60,17 @@ ClockReading BoardClock::read()
         for (int i = 0; i < 4; ++i)
             payload.push_back(std::uint8_t(period >> (8 * i)));
     }
-    const std::int64_t sentNs = nowNs();
-    const ChannelReply reply = m_channel.exchange(TREE_CLOCK, payload, ReplyTimeoutMs);
+    std::int64_t sentNs = nowNs();
+    ChannelReply reply;
+    try {
+        reply = m_channel.exchange(TREE_CLOCK, payload, ReplyTimeoutMs);
+    } catch (const TreeLinkError &error) {
+        // A reading may be asked again: a line held up once is no board gone.
+        if (error.reason() != TreeLinkError::NoAnswer)
+            throw;
+        sentNs = nowNs();
+        reply = m_channel.exchange(TREE_CLOCK, payload, ReplyTimeoutMs);
+    }
     const std::int64_t receivedNs = nowNs();
     if (reply.status != TREE_OK)
         m_channel.refuse(TREE_CLOCK, reply);
