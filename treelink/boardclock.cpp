@@ -224,6 +224,17 @@ void BoardClock::keepGrid(const Start &start)
         m_last->stepLeft += start.step;
 }
 
+std::optional<std::int64_t> BoardClock::hostNsOfTick(std::uint32_t tick) const
+{
+    const std::optional<ClockFit> fit = m_estimator.fit();
+    if (!fit || !m_last)
+        return std::nullopt;
+    const double period = double(m_last->period) / double(TREE_PERIOD_ONE);
+    const double next = double(m_last->tickCount + m_last->tickLength - m_last->stepLeft);
+    const auto ticks = static_cast<std::int32_t>(tick - (m_last->tick + 1));
+    return static_cast<std::int64_t>(fit->hostNsAt(next + double(ticks) * period));
+}
+
 void BoardClock::releaseGrid()
 {
     m_grid.reset();

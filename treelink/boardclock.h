@@ -71,6 +71,8 @@ public:
     // From now on the ticks keep to the grid of the start: its tick at its instant, a tick
     // every millisecond of the host's after it; or to none.
     void keepGrid(const Start &start);
+    // The host instant of a tick near the last reading, as the measure places it.
+    std::optional<std::int64_t> hostNsOfTick(std::uint32_t tick) const;
     void releaseGrid();
 
     static std::int64_t nowNs();

@@ -35,11 +35,10 @@ constexpr std::size_t PartRecordBytes = TREE_MAX_PAYLOAD - 1;
 constexpr std::size_t FirstFrameBytes = TREE_FRAME_OVERHEAD + 1 + TREE_WIRING_SIZE
                                         + TREE_LIVE_START_SIZE + 2 * FirstPartRecordBytes;
 constexpr int StartLeadTicks = int(double(FirstFrameBytes) * MsPerByte) + 2;
-// A list started now (no instant asked for) plays from its position whole: a little more room
-// keeps a host held up for a moment from starting it late.
-constexpr int NowLeadTicks = StartLeadTicks + 23;
-// A live play needs the board's clock measured for this long first, and reads it this often.
+// A live play needs the board's clock measured for this long first (since the board's last
+// restart for the shorter time), and reads it this often.
 constexpr double LiveMeasureSeconds = 1.0;
+constexpr double RunMeasureSeconds = 0.15;
 constexpr std::int64_t ClockEveryMs = 50;
 constexpr std::int64_t MaxLead = 0x7FFFFFFF;
 
@@ -147,8 +146,21 @@ void TreeSession::playLive(const std::vector<FigureState> &figures, const TreeWi
     // A list that loops is held short enough for its position in eighths of a millisecond.
     const bool loop = start.loop && !start.hold && listMs > 0 && listMs < (std::int64_t(1) << 58);
 
-    if (m_clock->runSeconds() < LiveMeasureSeconds)
-        m_clock->measure(LiveMeasureSeconds, MeasureIntervalMs, keepGoing);
+    // A list started now starts on the board's tick after next, as soon as it arrives, the
+    // clock kept from there on. One started at an instant needs the board's clock measured:
+    // the rate carries over a restart of the board, and since one, a tenth of a second of
+    // readings places its clock. Meanwhile the LEDs hold what they show.
+    const bool atOnce = !start.startsAt;
+    const std::optional<ClockFit> fit = m_clock->fit();
+    const double measuredSeconds = fit ? fit->spanSeconds : 0;
+    if (!atOnce
+        && (measuredSeconds < LiveMeasureSeconds || m_clock->runSeconds() < RunMeasureSeconds)) {
+        m_channel->request(TREE_LIVE_STOP, {}, ReplyTimeoutMs);
+        m_clock->measure(RunMeasureSeconds, MeasureIntervalMs, keepGoing);
+        while (m_clock->fit().value_or(ClockFit()).spanSeconds < LiveMeasureSeconds
+               && (!keepGoing || keepGoing()))
+            m_clock->measure(m_clock->runSeconds() + 0.1, MeasureIntervalMs, keepGoing);
+    }
     m_clock->checkPlausible();
     if (keepGoing && !keepGoing())
         return;
@@ -161,8 +173,9 @@ void TreeSession::playLive(const std::vector<FigureState> &figures, const TreeWi
                            start.startsAt->time_since_epoch())
                            .count();
     }
-    const BoardClock::Start at
-            = m_clock->planStart(wantedNs, wantedNs ? StartLeadTicks : NowLeadTicks);
+    BoardClock::Start at;
+    if (!atOnce)
+        at = m_clock->planStart(wantedNs, StartLeadTicks);
     // The position at the start tick, in eighths of a list millisecond (a tick at 1/8).
     // A hold shows the position asked for whenever it comes, and so does a list started now:
     // from its first tick the board can make.
@@ -223,7 +236,8 @@ void TreeSession::playLive(const std::vector<FigureState> &figures, const TreeWi
         stream.advance();
     }
     part[0] = std::uint8_t((stream.more() ? 0 : TREE_LIVE_LAST)
-                           | (here.skipDark && !start.hold ? TREE_LIVE_SKIP_DARK : 0));
+                           | (here.skipDark && !start.hold ? TREE_LIVE_SKIP_DARK : 0)
+                           | (atOnce ? TREE_LIVE_AT_ONCE : 0));
     ChannelReply reply = m_channel->exchange(TREE_LIVE_PLAY, part, ReplyTimeoutMs);
     if (reply.status != TREE_OK)
         m_channel->refuse(TREE_LIVE_PLAY, reply);
@@ -231,7 +245,15 @@ void TreeSession::playLive(const std::vector<FigureState> &figures, const TreeWi
         m_clock->releaseGrid();
         return;
     }
-    m_clock->keepGrid(at);
+    if (atOnce) {
+        // The board's first tick is two after the one it took the part on.
+        at.tick = reply.millis + 2;
+        at.startNs = m_clock->hostNsOfTick(at.tick).value_or(0);
+    }
+    if (at.startNs != 0)
+        m_clock->keepGrid(at);
+    else
+        m_clock->releaseGrid();
     QElapsedTimer sinceReply;
     sinceReply.start();
     QElapsedTimer sinceClock;
