@@ -17,7 +17,7 @@ static uint8_t rxHead[4]; /* type, seq, length */
 static volatile uint16_t rxLength;
 static uint8_t rxCrc[2];
 static volatile uint8_t rxStatus;
-static volatile uint32_t rxLastMs;
+static volatile uint8_t rxLastMs; /* the low byte of the millisecond count */
 
 #define TX_SIZE 64 /* a power of two, above the longest reply */
 static uint8_t txBuffer[TX_SIZE];
@@ -37,7 +37,7 @@ void linkStart(void)
 ISR(USART_RX_vect)
 {
     const uint8_t byte = UDR0;
-    rxLastMs = timingNow();
+    rxLastMs = timingNowLow();
     switch (rxState) {
     case MARKER0:
         if (byte == TREE_MARKER0)
@@ -87,7 +87,7 @@ uint8_t linkTake(LinkFrame *frame)
 {
     uint8_t state;
     uint8_t headBytes;
-    uint32_t lastMs;
+    uint8_t lastMs;
     uint16_t crc = TREE_CRC_INIT;
     uint16_t i;
 
@@ -101,7 +101,7 @@ uint8_t linkTake(LinkFrame *frame)
         return 0;
     if (state != WAITING) {
         uint8_t stopped = 0;
-        if (timingNow() - lastMs <= TREE_FRAME_GAP_MS)
+        if ((uint8_t)(timingNowLow() - lastMs) <= TREE_FRAME_GAP_MS)
             return 0;
         /* The frame stopped: answer it when its type and seq came, or forget it. A byte that
            came since the look above carries the frame on, and the interrupt is still filling

@@ -54,6 +54,8 @@ static void playStored(void)
     livePlaying = 0;
     timingWire(showStored() ? storedWiring : defaultWiring,
                showStored() ? storedWiring[8] : defaultWiring[8]);
+    /* Every LED lit on the next tick, as a show starts. */
+    timingQueueState(TREE_LIVE_NO_DARK, timingNow());
     if (showStored())
         showPlay(&stored.image);
     else
@@ -94,6 +96,7 @@ static void sendInfo(void)
         linkReplyByte(showStored() ? storedWiring[i] : defaultWiring[i]);
     linkReplyByte(stored.from);
     linkReply32(stored.generation);
+    linkReply32(stored.period);
 }
 
 static void sendHello(uint8_t type, uint8_t seq)
@@ -107,12 +110,17 @@ static void sendHello(uint8_t type, uint8_t seq)
     linkReplyEnd();
 }
 
-/* The first part of a live list: flags, wiring, records. It replaces whatever played. */
+/* The first part of a live list: flags, wiring, start block, records. It replaces whatever
+   played; the LEDs keep what they show until its start, but for a new wiring. */
+#define LIVE_HEAD_SIZE (1 + TREE_WIRING_SIZE + TREE_LIVE_START_SIZE)
 static void livePlay(const LinkFrame *frame)
 {
-    const ShowImage wiring = { SHOW_IN_RAM, (uint16_t)(linkPayload + 1), TREE_WIRING_SIZE };
-    const uint8_t *records = linkPayload + 1 + TREE_WIRING_SIZE;
-    const uint16_t length = (uint16_t)(frame->length - 1 - TREE_WIRING_SIZE);
+    const uint8_t *wiringBytes = linkPayload + 1;
+    const ShowImage wiring = { SHOW_IN_RAM, (uint16_t)wiringBytes, TREE_WIRING_SIZE };
+    const uint8_t *start = wiringBytes + TREE_WIRING_SIZE;
+    const uint8_t *records = linkPayload + LIVE_HEAD_SIZE;
+    const uint16_t length = (uint16_t)(frame->length - LIVE_HEAD_SIZE);
+    /* A shift out of range plays at the rate nearest it, a dark LED out of range darkens none. */
     uint8_t reason = showCheckWiring(&wiring);
     if (reason == TREE_SHOW_FINE)
         reason = showCheckRecords(records, length);
@@ -120,9 +128,10 @@ static void livePlay(const LinkFrame *frame)
         replyLive(frame, TREE_BAD_SHOW, reason);
         return;
     }
-    timingWire(linkPayload + 1, linkPayload[1 + 8]);
+    showStop();
+    timingWire(wiringBytes, wiringBytes[8]);
     livePlaying = 1;
-    showLiveBegin(records, length, linkPayload[0] & TREE_LIVE_LAST);
+    showLiveBegin(start, records, length, linkPayload[0]);
     /* The first switch is queued before the reply goes out. */
     showFill();
     replyLive(frame, TREE_OK, TREE_SHOW_FINE);
@@ -155,7 +164,9 @@ static uint8_t lengthFine(uint8_t type, uint16_t length)
 {
     switch (type) {
     case TREE_LIVE_PLAY:
-        return length >= 1 + TREE_WIRING_SIZE;
+        return length >= LIVE_HEAD_SIZE;
+    case TREE_CLOCK:
+        return length == 0 || length == 4;
     case TREE_LIVE_MORE:
         return length >= 1;
     default:
@@ -165,7 +176,23 @@ static uint8_t lengthFine(uint8_t type, uint16_t length)
 
 static uint8_t known(uint8_t type)
 {
-    return type == TREE_HELLO || (type >= TREE_SHOW_INFO && type <= TREE_LIVE_MORE);
+    return type == TREE_HELLO || (type >= TREE_SHOW_INFO && type <= TREE_CLOCK);
+}
+
+/* Sets the tick's period when the request brings one, then tells the clock. */
+static void clock(const LinkFrame *frame)
+{
+    uint8_t block[TREE_CLOCK_BLOCK_SIZE];
+    uint8_t i;
+    if (frame->length != 0 && !timingSetPeriod(linkPayload)) {
+        replyPlain(frame, TREE_BAD_LENGTH);
+        return;
+    }
+    timingClock(block);
+    replyStatus(frame, TREE_OK, TREE_CLOCK_BLOCK_SIZE);
+    for (i = 0; i < TREE_CLOCK_BLOCK_SIZE; ++i)
+        linkReplyByte(block[i]);
+    linkReplyEnd();
 }
 
 static void handle(const LinkFrame *frame)
@@ -197,6 +224,9 @@ static void handle(const LinkFrame *frame)
     case TREE_LIVE_MORE:
         liveMore(frame);
         break;
+    case TREE_CLOCK:
+        clock(frame);
+        break;
     case TREE_LIVE_STOP:
         showStop();
         timingDropQueued();
@@ -218,6 +248,8 @@ int main(void)
         storedFigures = showFigureCount(&stored.image);
         showWiring(&stored.image, storedWiring);
     }
+    /* The tick as measured for this board when the show was stored. */
+    timingSetPeriod((const uint8_t *)&stored.period);
     /* At power-up every LED is lit, the state every figure ends in. */
     playStored();
 

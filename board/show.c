@@ -5,6 +5,7 @@
 
 #include <avr/eeprom.h>
 #include <avr/pgmspace.h>
+#include <string.h>
 
 /* The live list's records, in a ring that the parts fill and the playing empties. */
 #define LIVE_SIZE 512 /* a power of two, so that the running positions wrap with it */
@@ -135,6 +136,9 @@ void showWiring(const ShowImage *image, uint8_t wiring[9])
 
 /* What plays: the figure at hand and where in it the next switch is. */
 static struct {
+    int8_t shift; /* a list millisecond lasts 2^shift ticks */
+    uint8_t carry; /* at fast rates, the list milliseconds past the tick of the next switch */
+    uint8_t skipDark; /* the next figure loaded starts with its first LED lit */
     ShowImage image;
     uint8_t active;
     uint8_t anchored; /* whether nextDueMs holds */
@@ -151,6 +155,9 @@ static struct {
 void showPlay(const ShowImage *image)
 {
     play.image = *image;
+    play.shift = 0;
+    play.carry = 0;
+    play.skipDark = 0;
     play.anchored = 0;
     play.next = TREE_IMAGE_HEAD_SIZE;
     play.framesLeft = 0;
@@ -164,18 +171,35 @@ void showStop(void)
     live.state = TREE_LIVE_ENDED;
 }
 
-void showLiveBegin(const uint8_t *records, uint16_t length, uint8_t last)
+/* A little-endian number in RAM, as the AVR holds numbers itself. */
+static uint32_t le32(const uint8_t *bytes)
 {
+    uint32_t value;
+    memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+void showLiveBegin(const uint8_t *start, const uint8_t *records, uint16_t length, uint8_t flags)
+{
+    /* The tick after next: the next one may come before the first switch is queued. */
+    const uint32_t startMs = flags & TREE_LIVE_AT_ONCE ? timingNow() + 2
+                                                       : le32(start + TREE_LIVE_START_AT);
     play.image.where = SHOW_LIVE;
     play.next = 0;
     play.framesLeft = 0;
     play.active = 1;
-    /* The tick after next: the next one may come before the first switch is queued. */
-    play.nextDueMs = timingNow() + 2;
+    play.shift = (int8_t)start[TREE_LIVE_SHIFT_AT];
+    play.carry = start[TREE_LIVE_CARRY_AT];
+    play.skipDark = flags & TREE_LIVE_SKIP_DARK;
+    play.nextDueMs = startMs + le32(start + TREE_LIVE_LEAD_AT);
     play.anchored = 1;
     live.tail = 0;
     live.state = TREE_SHOW_FINE;
-    showLiveAppend(records, length, last);
+    timingStep(start[TREE_LIVE_STEP_AT]);
+    /* The state at the start, on its tick: every LED lit but the one in its dark half. The
+       LEDs keep what they show until then. */
+    timingQueueState(start[TREE_LIVE_DARK_AT], startMs);
+    showLiveAppend(records, length, flags & TREE_LIVE_LAST);
 }
 
 void showLiveAppend(const uint8_t *records, uint16_t length, uint8_t last)
@@ -242,6 +266,28 @@ static uint8_t loadFigure(void)
     return LOADED;
 }
 
+/* The ticks from a switch to the next, a delay apart in the list: at slow rates a whole
+   multiple (up to the longest wait the clock's wrap allows), at fast rates the tick nearest
+   each switch's moment, the remainder carried on. */
+static uint32_t ticksOf(uint32_t delayMs)
+{
+    uint32_t ticks = play.carry + delayMs;
+    const uint8_t low = (uint8_t)ticks;
+    int8_t shift = play.shift;
+    uint8_t mask = 0;
+    for (; shift < 0; ++shift) {
+        mask = (uint8_t)(mask << 1 | 1);
+        ticks >>= 1;
+    }
+    play.carry = low & mask;
+    for (; shift > 0; --shift) {
+        if (ticks & 0xC0000000UL)
+            return 0x7FFFFFFFUL;
+        ticks <<= 1;
+    }
+    return ticks;
+}
+
 /* Each frame shows every step's LED dark, waits the delay, shows it lit, waits the delay.
    Each switch is due a delay after the one before, across figures too, so nothing drifts. */
 void showFill(void)
@@ -255,6 +301,8 @@ void showFill(void)
                 play.active = 0;
                 return;
             }
+            play.lit = play.skipDark;
+            play.skipDark = 0;
         }
         if (!play.anchored) {
             /* The tick after next: the next one may come before the switch is queued. */
@@ -262,7 +310,7 @@ void showFill(void)
             play.anchored = 1;
         }
         timingQueue(play.leds[play.step], play.lit, play.nextDueMs);
-        play.nextDueMs += play.delayMs;
+        play.nextDueMs += ticksOf(play.delayMs);
         if (!play.lit) {
             play.lit = 1;
             continue;

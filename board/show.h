@@ -29,9 +29,10 @@ void showStop(void);
 /* Queues the coming switches while the queue has room. */
 void showFill(void);
 
-/* Plays a live list from the tick after next, once, after which the LEDs hold their end: its
-   first `length` bytes of records (checked already); `last` when no more come. */
-void showLiveBegin(const uint8_t *records, uint16_t length, uint8_t last);
+/* Plays a live list once, after which the LEDs hold their end: its first `length` bytes of
+   records (checked already), started as the start block (protocol.h) says; `flags` are the
+   part's live flags. */
+void showLiveBegin(const uint8_t *start, const uint8_t *records, uint16_t length, uint8_t flags);
 /* More records for it (checked already, at most showLiveRoom() bytes). */
 void showLiveAppend(const uint8_t *records, uint16_t length, uint8_t last);
 /* Whether it takes records: TREE_SHOW_FINE, or TREE_LIVE_ENDED or TREE_LIVE_LATE. */

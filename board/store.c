@@ -6,15 +6,6 @@
 #include <avr/pgmspace.h>
 #include <util/crc16.h>
 
-/* The header's fields (protocol.h), as offsets from the slot's start. */
-enum {
-    LAYOUT_AT = 4,
-    GENERATION_AT = 6,
-    LENGTH_AT = 10,
-    CRC_AT = 12,
-    HEADER_CRC_AT = 14,
-};
-
 static uint8_t flashByte(uint16_t address)
 {
     return pgm_read_byte((const uint8_t *)address);
@@ -25,29 +16,46 @@ static uint16_t flash16(uint16_t address)
     return (uint16_t)(flashByte(address) | flashByte((uint16_t)(address + 1)) << 8);
 }
 
+static uint32_t flash32(uint16_t address)
+{
+    return (uint32_t)flash16(address) | (uint32_t)flash16((uint16_t)(address + 2)) << 16;
+}
+
+/* Layout 2 carries the tick's period; layout 1 ends before it. */
+static uint8_t layoutOf(uint16_t slot)
+{
+    return flashByte((uint16_t)(slot + TREE_SLOT_LAYOUT_AT));
+}
+
+static uint8_t headerCrcAt(uint16_t slot)
+{
+    return layoutOf(slot) == TREE_SLOT_LAYOUT1 ? TREE_SLOT1_HEADER_CRC_AT : TREE_SLOT_HEADER_CRC_AT;
+}
+
 /* Magic, layout, a length the slot holds, and the header's own CRC: a header page cut short
    while it was written fails it. */
 static uint8_t headerFine(uint16_t slot)
 {
     static const uint8_t magic[4] = { TREE_SLOT_MAGIC0, TREE_SLOT_MAGIC1, TREE_SLOT_MAGIC2,
                                       TREE_SLOT_MAGIC3 };
+    const uint8_t layout = layoutOf(slot);
+    const uint8_t crcAt = headerCrcAt(slot);
     uint16_t crc = TREE_CRC_INIT;
     uint8_t i;
     for (i = 0; i < 4; ++i) {
-        if (flashByte((uint16_t)(slot + i)) != magic[i])
+        if (flashByte((uint16_t)(slot + TREE_SLOT_MAGIC_AT + i)) != magic[i])
             return 0;
     }
-    for (i = 0; i < HEADER_CRC_AT; ++i)
+    for (i = 0; i < crcAt; ++i)
         crc = _crc_xmodem_update(crc, flashByte((uint16_t)(slot + i)));
-    return flashByte((uint16_t)(slot + LAYOUT_AT)) == TREE_SLOT_LAYOUT
-           && flash16((uint16_t)(slot + LENGTH_AT)) <= TREE_SHOW_CAPACITY
-           && crc == flash16((uint16_t)(slot + HEADER_CRC_AT));
+    return (layout == TREE_SLOT_LAYOUT || layout == TREE_SLOT_LAYOUT1)
+           && flash16((uint16_t)(slot + TREE_SLOT_LENGTH_AT)) <= (uint16_t)(TREE_SLOT_SIZE - crcAt - 2)
+           && crc == flash16((uint16_t)(slot + crcAt));
 }
 
 static uint32_t generationOf(uint16_t slot)
 {
-    return (uint32_t)flash16((uint16_t)(slot + GENERATION_AT))
-           | (uint32_t)flash16((uint16_t)(slot + GENERATION_AT + 2)) << 16;
+    return flash32((uint16_t)(slot + TREE_SLOT_GENERATION_AT));
 }
 
 /* The image matches the CRC it was stored with, and the player can play it. */
@@ -65,10 +73,13 @@ static uint8_t slotFine(StoredShow *show, uint8_t from)
     const uint16_t slot = from == TREE_FROM_SLOT_A ? TREE_SLOT_A : TREE_SLOT_B;
     show->from = from;
     show->generation = generationOf(slot);
-    show->crc = flash16((uint16_t)(slot + CRC_AT));
+    show->crc = flash16((uint16_t)(slot + TREE_SLOT_CRC_AT));
+    /* The player checks the period before it takes it. */
+    show->period = layoutOf(slot) == TREE_SLOT_LAYOUT ? flash32((uint16_t)(slot + TREE_SLOT_PERIOD_AT))
+                                                      : TREE_PERIOD_NOMINAL;
     show->image.where = SHOW_IN_FLASH;
-    show->image.base = (uint16_t)(slot + TREE_SLOT_HEADER_SIZE);
-    show->image.length = flash16((uint16_t)(slot + LENGTH_AT));
+    show->image.base = (uint16_t)(slot + headerCrcAt(slot) + 2);
+    show->image.length = flash16((uint16_t)(slot + TREE_SLOT_LENGTH_AT));
     return imageFine(show);
 }
 
@@ -81,6 +92,7 @@ static uint8_t eepromFine(StoredShow *show)
         return 0;
     show->from = TREE_FROM_EEPROM;
     show->generation = 0;
+    show->period = TREE_PERIOD_NOMINAL;
     show->crc = (uint16_t)(header[6] | header[7] << 8);
     show->image.where = SHOW_IN_EEPROM;
     show->image.base = TREE_EEPROM_HEADER_SIZE;
@@ -104,6 +116,7 @@ void storeFind(StoredShow *show)
         return;
     show->from = TREE_FROM_NOWHERE;
     show->generation = 0;
+    show->period = TREE_PERIOD_NOMINAL;
     show->crc = 0;
     show->image.length = 0;
 }

@@ -11,6 +11,7 @@ typedef struct {
     uint8_t from; /* TREE_FROM_SLOT_A, TREE_FROM_SLOT_B, TREE_FROM_EEPROM or TREE_FROM_NOWHERE */
     uint32_t generation; /* 0 but in a slot */
     uint16_t crc;
+    uint32_t period; /* the tick's period stored with it (timing.h); nominal without one */
     ShowImage image;
 } StoredShow;
 

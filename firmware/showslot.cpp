@@ -10,12 +10,6 @@ namespace {
 
 constexpr std::uint8_t Magic[4] { TREE_SLOT_MAGIC0, TREE_SLOT_MAGIC1, TREE_SLOT_MAGIC2,
                                   TREE_SLOT_MAGIC3 };
-// The header's fields, as offsets from the slot's start.
-constexpr std::size_t LayoutAt = 4;
-constexpr std::size_t GenerationAt = 6;
-constexpr std::size_t LengthAt = 10;
-constexpr std::size_t CrcAt = 12;
-constexpr std::size_t HeaderCrcAt = 14;
 
 void putLe(std::vector<std::uint8_t> &bytes, std::size_t at, std::uint32_t value, int count)
 {
@@ -39,7 +33,7 @@ std::uint32_t showSlotAddress(int slot)
 }
 
 std::vector<std::uint8_t> showSlotBytes(const std::vector<std::uint8_t> &image,
-                                        std::uint32_t generation)
+                                        std::uint32_t generation, std::uint32_t tickPeriod)
 {
     if (image.size() > TREE_SHOW_CAPACITY)
         throw std::length_error("a show slot holds " + std::to_string(TREE_SHOW_CAPACITY)
@@ -48,13 +42,14 @@ std::vector<std::uint8_t> showSlotBytes(const std::vector<std::uint8_t> &image,
     const std::size_t pages = (used + TREE_FLASH_PAGE_SIZE - 1) / TREE_FLASH_PAGE_SIZE;
     std::vector<std::uint8_t> bytes(pages * TREE_FLASH_PAGE_SIZE, 0xFF);
     for (std::size_t i = 0; i < 4; ++i)
-        bytes[i] = Magic[i];
-    bytes[LayoutAt] = TREE_SLOT_LAYOUT;
-    bytes[LayoutAt + 1] = 0;
-    putLe(bytes, GenerationAt, generation, 4);
-    putLe(bytes, LengthAt, std::uint32_t(image.size()), 2);
-    putLe(bytes, CrcAt, treeCrc16(image), 2);
-    putLe(bytes, HeaderCrcAt, treeCrc16(bytes.data(), HeaderCrcAt), 2);
+        bytes[TREE_SLOT_MAGIC_AT + i] = Magic[i];
+    bytes[TREE_SLOT_LAYOUT_AT] = TREE_SLOT_LAYOUT;
+    bytes[TREE_SLOT_LAYOUT_AT + 1] = 0;
+    putLe(bytes, TREE_SLOT_GENERATION_AT, generation, 4);
+    putLe(bytes, TREE_SLOT_LENGTH_AT, std::uint32_t(image.size()), 2);
+    putLe(bytes, TREE_SLOT_CRC_AT, treeCrc16(image), 2);
+    putLe(bytes, TREE_SLOT_PERIOD_AT, tickPeriod, 4);
+    putLe(bytes, TREE_SLOT_HEADER_CRC_AT, treeCrc16(bytes.data(), TREE_SLOT_HEADER_CRC_AT), 2);
     std::copy(image.begin(), image.end(), bytes.begin() + TREE_SLOT_HEADER_SIZE);
     return bytes;
 }
@@ -64,15 +59,21 @@ std::optional<ShowSlotHeader> readShowSlotHeader(const std::vector<std::uint8_t>
     if (bytes.size() < TREE_SLOT_HEADER_SIZE)
         return std::nullopt;
     for (std::size_t i = 0; i < 4; ++i) {
-        if (bytes[i] != Magic[i])
+        if (bytes[TREE_SLOT_MAGIC_AT + i] != Magic[i])
             return std::nullopt;
     }
+    const int layout = bytes[TREE_SLOT_LAYOUT_AT];
+    const std::size_t headerCrcAt = layout == TREE_SLOT_LAYOUT1 ? TREE_SLOT1_HEADER_CRC_AT
+                                                                : TREE_SLOT_HEADER_CRC_AT;
     ShowSlotHeader header;
-    header.generation = le(bytes, GenerationAt, 4);
-    header.length = le(bytes, LengthAt, 2);
-    header.crc = std::uint16_t(le(bytes, CrcAt, 2));
-    if (bytes[LayoutAt] != TREE_SLOT_LAYOUT || header.length > TREE_SHOW_CAPACITY
-        || le(bytes, HeaderCrcAt, 2) != treeCrc16(bytes.data(), HeaderCrcAt))
+    header.generation = le(bytes, TREE_SLOT_GENERATION_AT, 4);
+    header.length = le(bytes, TREE_SLOT_LENGTH_AT, 2);
+    header.crc = std::uint16_t(le(bytes, TREE_SLOT_CRC_AT, 2));
+    header.tickPeriod = layout == TREE_SLOT_LAYOUT ? le(bytes, TREE_SLOT_PERIOD_AT, 4)
+                                                   : TREE_PERIOD_NOMINAL;
+    if ((layout != TREE_SLOT_LAYOUT && layout != TREE_SLOT_LAYOUT1)
+        || header.length > TREE_SLOT_SIZE - headerCrcAt - 2
+        || le(bytes, headerCrcAt, 2) != treeCrc16(bytes.data(), headerCrcAt))
         return std::nullopt;
     return header;
 }

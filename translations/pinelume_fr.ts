@@ -1065,6 +1065,14 @@
         <source>Nothing to play on %1: none of the figures of %2 plays, each lacking a frame, an LED in its blink order, or a delay</source>
         <translation>Rien à jouer sur %1 : aucune des figures de %2 ne joue, il manque à chacune une trame, une LED dans son ordre de clignotement ou un délai</translation>
     </message>
+    <message>
+        <source>The board on %1 runs %2 ppm off the computer&apos;s clock: it is not a 16 MHz board</source>
+        <translation>La carte sur %1 s&apos;écarte de %2 ppm de l&apos;horloge de l&apos;ordinateur : ce n&apos;est pas une carte à 16 MHz</translation>
+    </message>
+    <message>
+        <source>The board on %1 went away in the middle (unplugged?): %2</source>
+        <translation>La carte sur %1 a disparu en cours de route (débranchée ?) : %2</translation>
+    </message>
 </context>
 <context>
     <name>PlayDurationWords</name>

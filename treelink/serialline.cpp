@@ -202,8 +202,14 @@ void SerialLine::throwIfCancelled() const
         throw Cancelled();
 }
 
+// With the system's reason, when the port has one.
 void SerialLine::failGone() const
 {
+    if (m_port.error() != QSerialPort::NoError && !m_port.errorString().isEmpty()) {
+        throw TreeLinkError(TreeLinkError::BoardGone,
+                            Message::of<TreeLinkMessage::BoardWentAwayBecause>(
+                                    m_portName.toStdString(), m_port.errorString().toStdString()));
+    }
     throw TreeLinkError(TreeLinkError::BoardGone,
                         Message::of<TreeLinkMessage::BoardWentAway>(m_portName.toStdString()));
 }

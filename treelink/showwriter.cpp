@@ -47,11 +47,11 @@ void ShowWriter::enterBootloader(Stk500Client &client)
 }
 
 void ShowWriter::write(const std::vector<std::uint8_t> &image, int slot, std::uint32_t generation,
-                       const std::function<void(int, int)> &progress)
+                       std::uint32_t tickPeriod, const std::function<void(int, int)> &progress)
 {
     Stk500Client client(m_line);
     try {
-        writeSlot(client, image, slot, generation, progress);
+        writeSlot(client, image, slot, generation, tickPeriod, progress);
     } catch (const TreeLinkError &error) {
         // Out of the bootloader at once, rather than in a second: it starts the player, which
         // plays the show it finds whole.
@@ -70,9 +70,10 @@ void ShowWriter::write(const std::vector<std::uint8_t> &image, int slot, std::ui
 }
 
 void ShowWriter::writeSlot(Stk500Client &client, const std::vector<std::uint8_t> &image, int slot,
-                           std::uint32_t generation, const std::function<void(int, int)> &progress)
+                           std::uint32_t generation, std::uint32_t tickPeriod,
+                           const std::function<void(int, int)> &progress)
 {
-    const std::vector<std::uint8_t> bytes = showSlotBytes(image, generation);
+    const std::vector<std::uint8_t> bytes = showSlotBytes(image, generation, tickPeriod);
     const std::uint32_t base = showSlotAddress(slot);
     const int pages = static_cast<int>(bytes.size() / TREE_FLASH_PAGE_SIZE);
     const int total = pages + 1;

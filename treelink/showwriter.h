@@ -22,16 +22,18 @@ public:
     {
     }
 
-    // Writes the image into slot 0 or 1 with its generation, telling `progress` of each page
-    // stored. Throws TreeLinkError, after leaving the bootloader where it still answers; the
-    // line is left at the player's speed either way.
+    // Writes the image into slot 0 or 1 with its generation and the board's tick period
+    // (board/protocol.h), telling `progress` of each page stored. Throws TreeLinkError, after
+    // leaving the bootloader where it still answers; the line is left at the player's speed
+    // either way.
     void write(const std::vector<std::uint8_t> &image, int slot, std::uint32_t generation,
-               const std::function<void(int done, int total)> &progress);
+               std::uint32_t tickPeriod, const std::function<void(int done, int total)> &progress);
 
 private:
     void enterBootloader(class Stk500Client &client);
     void writeSlot(class Stk500Client &client, const std::vector<std::uint8_t> &image, int slot,
-                   std::uint32_t generation, const std::function<void(int, int)> &progress);
+                   std::uint32_t generation, std::uint32_t tickPeriod,
+                   const std::function<void(int, int)> &progress);
 
     SerialLine &m_line;
     std::int32_t m_bootloaderBaud;

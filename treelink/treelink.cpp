@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -100,6 +101,7 @@ bool TreeLink::waitForClosedSessions(int timeoutMs)
 
 void TreeLink::connectTo(const QString &portName)
 {
+    endLiveSending();
     ++m_busyJobs;
     QMetaObject::invokeMethod(m_worker, [worker = m_worker, portName, token = m_cancel] {
         worker->connectTo(portName, token);
@@ -114,6 +116,8 @@ void TreeLink::disconnectFromTree()
 
 void TreeLink::storeShow(const std::vector<FigureState> &figures, const TreeWiring &wiring)
 {
+    // Storing restarts the board, which ends a live play anyway.
+    endLiveSending();
     ++m_busyJobs;
     QMetaObject::invokeMethod(m_worker, [worker = m_worker, figures, wiring, token = m_cancel] {
         worker->storeShow(figures, wiring, token);
@@ -122,10 +126,19 @@ void TreeLink::storeShow(const std::vector<FigureState> &figures, const TreeWiri
 
 void TreeLink::playLive(const std::vector<FigureState> &figures, const TreeWiring &wiring)
 {
+    playLive(figures, wiring, LiveStart());
+}
+
+void TreeLink::playLive(const std::vector<FigureState> &figures, const TreeWiring &wiring,
+                        const LiveStart &start)
+{
+    if (!liveRateShift(start) || start.fromMs < 0)
+        throw std::invalid_argument("a live rate is a power of two from 1/8 to 4, from 0 ms on");
     endLiveSending();
-    QMetaObject::invokeMethod(m_worker,
-                              [worker = m_worker, figures, wiring, token = m_cancel,
-                               live = m_live] { worker->playLive(figures, wiring, token, live); });
+    QMetaObject::invokeMethod(
+            m_worker, [worker = m_worker, figures, wiring, start, token = m_cancel, live = m_live] {
+                worker->playLive(figures, wiring, start, token, live);
+            });
 }
 
 void TreeLink::stopLive()

@@ -45,11 +45,38 @@ public:
     // disconnected().
     void disconnectFromTree();
     // Stores the figures as the tree's show: progressed() steps, then showStored(), failed()
-    // or cancelled().
+    // or cancelled(). The board's tick as measured while connected goes with the show: after
+    // half a minute of connection (the link reads the board's clock all the while), the tree
+    // alone keeps within 100 ppm of the computer's clock. A live list being sent ends first.
     void storeShow(const std::vector<FigureState> &figures, const TreeWiring &wiring);
-    // Sent at once; a list of any length follows while it plays, until stopLive(), a new list
-    // or cancel(). A failure comes as failed().
+
+    // Live play for a transport. The tree shows the list (each figure after the one before, as
+    // scheduleFigureList lays it out, the picture's own schedule) on the computer's clock:
+    //  - start.fromMs: the list position shown at start.startsAt, in ms from the list's start,
+    //    inside a figure too (every LED lit but the one whose step is in its dark half);
+    //  - start.startsAt: a steady_clock instant, now when empty. Give the picture's own start
+    //    instant: should it have passed by the time the board gets the list (some
+    //    milliseconds), the tree starts where the list stands by then, in step with the picture
+    //    from its first edge;
+    //  - start.rateNumerator / rateDenominator: 1/8, 1/4, 1/2, 1, 2 or 4 (others throw
+    //    std::invalid_argument here, at once); at rates other than 1 an edge falls on the
+    //    board's nearest millisecond;
+    //  - start.loop: the list plays again and again, seamlessly, until stopLive() or another
+    //    list;
+    //  - start.hold: the LEDs show the list at fromMs and hold there (paused, or a step).
+    // Each LED edge falls within a millisecond of its moment on the computer's clock, however
+    // long the play, for boards whose resonators run up to 5,000 ppm off: the board's clock is
+    // measured while it plays and its tick kept to the computer's millisecond. The list may be
+    // of any length: its first figures go at once, the rest while it plays, until the list ends
+    // on the board, stopLive(), a new list, a store, a disconnect or cancel(). A failure comes
+    // as failed(): a board whose clock runs more than 2% off is refused (WrongClock).
+    void playLive(const std::vector<FigureState> &figures, const TreeWiring &wiring,
+                  const LiveStart &start);
+    // The same from the list's start, now, once, at full speed.
     void playLive(const std::vector<FigureState> &figures, const TreeWiring &wiring);
+    // Pause: the LEDs hold what they show when the stop reaches the board (a few milliseconds,
+    // after the part of the list being sent). For a pause at an exact position, follow it
+    // with a hold at that position.
     void stopLive();
     // Ends every connect and store asked for until now, also those not started yet.
     void cancel();

@@ -18,6 +18,7 @@ public:
         BoardGone, // unplugged in the middle
         ShowTooLarge,
         Refused, // the player answered with a status other than OK
+        WrongClock, // the board's clock runs too far off a 16 MHz one
     };
 
     TreeLinkError(Reason reason, Message message)

@@ -60,6 +60,10 @@ enum class TreeLinkMessage {
     HexEndMissing,
     HexSpanTooLarge,
     PlayerImageMissing,
+
+    // The board's clock against the computer's, and a board gone in the middle
+    ClockFarOff,
+    BoardWentAwayBecause,
 };
 
 // In the order of TreeLinkMessage, which the build checks.
@@ -176,6 +180,12 @@ inline constexpr MessageText<TreeLinkMessage> TreeLinkMessageTexts[] = {
       PINELUME_TR_NOOP("Message", "%1: the records span %2 bytes, more than %3") },
     { TreeLinkMessage::PlayerImageMissing,
       PINELUME_TR_NOOP("Message", "The player image is missing from this build of Pinelume") },
+
+    { TreeLinkMessage::ClockFarOff,
+      PINELUME_TR_NOOP("Message", "The board on %1 runs %2 ppm off the computer's clock: it is "
+                                  "not a 16 MHz board") },
+    { TreeLinkMessage::BoardWentAwayBecause,
+      PINELUME_TR_NOOP("Message", "The board on %1 went away in the middle (unplugged?): %2") },
 };
 
 constexpr std::string_view englishOf(TreeLinkMessage id)

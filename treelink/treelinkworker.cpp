@@ -5,7 +5,22 @@
 #include "treelink/treelinkmessages.h"
 #include "treelink/treesession.h"
 
-TreeLinkWorker::TreeLinkWorker() = default;
+#include <QTimer>
+
+namespace {
+
+// While connected and idle, the board's clock is read this often, so that a show stored after
+// half a minute carries a tick good to 100 ppm.
+constexpr int KeepTimeEveryMs = 200;
+
+} // namespace
+
+TreeLinkWorker::TreeLinkWorker()
+    : m_clockTimer(new QTimer(this))
+{
+    m_clockTimer->setInterval(KeepTimeEveryMs);
+    connect(m_clockTimer, &QTimer::timeout, this, &TreeLinkWorker::keepTime);
+}
 
 // The last job closed the session, unless the program ends in the middle: then the port
 // simply closes, and the board keeps its stored show.
@@ -50,6 +65,7 @@ void TreeLinkWorker::connectTo(const QString &portName, const CancelToken &token
             closeSession(false);
             throw;
         }
+        m_clockTimer->start();
     });
 }
 
@@ -68,12 +84,25 @@ void TreeLinkWorker::storeShow(const std::vector<FigureState> &figures, const Tr
 }
 
 void TreeLinkWorker::playLive(const std::vector<FigureState> &figures, const TreeWiring &wiring,
-                              const CancelToken &token, const CancelToken &live)
+                              const LiveStart &start, const CancelToken &token,
+                              const CancelToken &live)
 {
     run(Job::Live, token, [&] {
         if (m_session)
-            m_session->playLive(figures, wiring, [&live] { return !live.isCancelled(); });
+            m_session->playLive(figures, wiring, start, [&live] { return !live.isCancelled(); });
     });
+}
+
+void TreeLinkWorker::keepTime()
+{
+    if (!m_session)
+        return;
+    // Quietly: a board gone or silent tells the next job.
+    try {
+        m_session->setCancelToken(CancelToken());
+        m_session->keepTime();
+    } catch (const std::exception &) {
+    }
 }
 
 void TreeLinkWorker::stopLive(const CancelToken &token)
@@ -91,6 +120,7 @@ void TreeLinkWorker::disconnectFromTree()
 
 void TreeLinkWorker::closeSession(bool resume)
 {
+    m_clockTimer->stop();
     if (!m_session)
         return;
     // Under a token of its own: the Cancel that ended the last job must not keep the board

@@ -3,6 +3,7 @@
 #include "firmware/showcodec.h"
 #include "model/figurestate.h"
 #include "treelink/canceltoken.h"
+#include "treelink/liveposition.h"
 
 #include <QMetaType>
 #include <QObject>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class QTimer;
 class TreeSession;
 
 // The board as a job on it left it: the port of the session it left open (empty when none is
@@ -45,7 +47,7 @@ public:
                    const CancelToken &token);
     // Sends the list's later figures while it plays, until `live` is cancelled.
     void playLive(const std::vector<FigureState> &figures, const TreeWiring &wiring,
-                  const CancelToken &token, const CancelToken &live);
+                  const LiveStart &start, const CancelToken &token, const CancelToken &live);
     void stopLive(const CancelToken &token);
     // Back to the stored show, then closes the port; not cancelled.
     void disconnectFromTree();
@@ -60,6 +62,9 @@ private:
     // `resume` sends the board back to its stored show first, where it still listens.
     void closeSession(bool resume);
     TreeBoard board() const;
+    // Between jobs: a reading of the board's clock, which keeps measuring it.
+    void keepTime();
 
     std::unique_ptr<TreeSession> m_session;
+    QTimer *m_clockTimer;
 };

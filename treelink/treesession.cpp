@@ -3,6 +3,7 @@
 #include "board/protocol.h"
 #include "firmware/frame.h"
 #include "model/ledtable.h"
+#include "treelink/boardclock.h"
 #include "treelink/playerchannel.h"
 #include "treelink/serialline.h"
 #include "treelink/showwriter.h"
@@ -22,41 +23,37 @@ namespace {
 // by the open (no DTR) is asked instead.
 constexpr int HelloTimeoutMs = 2000;
 constexpr int ReplyTimeoutMs = 1000;
+// On connect the board's clock is read for this long: a first measure to trim its tick by.
+constexpr double ConnectMeasureSeconds = 0.2;
+constexpr int MeasureIntervalMs = 20;
 
 std::uint16_t le16(const std::vector<std::uint8_t> &bytes, std::size_t at)
 {
     return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
 }
 
-struct ShowInfo {
-    bool stored;
-    bool live;
-    int length;
-    std::uint16_t crc;
-    int figureCount;
-    TreeWiring wiring;
-    int source;
-    std::uint32_t generation;
-};
+std::uint32_t le32(const std::vector<std::uint8_t> &bytes, std::size_t at)
+{
+    return std::uint32_t(le16(bytes, at)) | std::uint32_t(le16(bytes, at + 2)) << 16;
+}
 
-// The info block (board/protocol.h); nullopt when it is too short.
-std::optional<ShowInfo> readInfo(const std::vector<std::uint8_t> &block, std::size_t at)
+// The info block (board/protocol.h) into `hello`; false when it is too short.
+bool readInfo(const std::vector<std::uint8_t> &block, std::size_t at, TreeHello &hello)
 {
     if (block.size() < at + TREE_INFO_BLOCK_SIZE)
-        return std::nullopt;
-    ShowInfo info;
-    info.stored = block[at] & TREE_INFO_SHOW_STORED;
-    info.live = block[at] & TREE_INFO_LIVE;
-    info.length = le16(block, at + 1);
-    info.crc = le16(block, at + 3);
-    info.figureCount = le16(block, at + 5);
-    for (std::size_t led = 0; led < info.wiring.pins.size(); ++led)
-        info.wiring.pins[led] = block[at + 7 + led];
-    info.wiring.litWhenHigh = block[at + 7 + info.wiring.pins.size()] != 0;
-    info.source = block[at + 16];
-    info.generation = std::uint32_t(le16(block, at + 17))
-                      | std::uint32_t(le16(block, at + 19)) << 16;
-    return info;
+        return false;
+    hello.showStored = block[at + TREE_INFO_FLAGS_AT] & TREE_INFO_SHOW_STORED;
+    hello.live = block[at + TREE_INFO_FLAGS_AT] & TREE_INFO_LIVE;
+    hello.showLength = le16(block, at + TREE_INFO_LENGTH_AT);
+    hello.showCrc = le16(block, at + TREE_INFO_CRC_AT);
+    hello.figureCount = le16(block, at + TREE_INFO_FIGURES_AT);
+    for (std::size_t led = 0; led < hello.wiring.pins.size(); ++led)
+        hello.wiring.pins[led] = block[at + TREE_INFO_WIRING_AT + led];
+    hello.wiring.litWhenHigh = block[at + TREE_INFO_WIRING_AT + hello.wiring.pins.size()] != 0;
+    hello.source = block[at + TREE_INFO_SOURCE_AT];
+    hello.generation = le32(block, at + TREE_INFO_GENERATION_AT);
+    hello.storedTickPeriod = le32(block, at + TREE_INFO_PERIOD_AT);
+    return true;
 }
 
 } // namespace
@@ -64,6 +61,7 @@ std::optional<ShowInfo> readInfo(const std::vector<std::uint8_t> &block, std::si
 TreeSession::TreeSession(const QString &portName)
     : m_line(std::make_unique<SerialLine>(portName, TREE_BAUD))
     , m_channel(std::make_unique<PlayerChannel>(*m_line))
+    , m_clock(std::make_unique<BoardClock>(*m_channel, portName.toStdString()))
 {
 }
 
@@ -121,6 +119,8 @@ void TreeSession::start(const HexImage &player, const TreeProgress &progress)
                                     portName().toStdString(), int(m_hello.playerVersion),
                                     int(m_hello.protocolVersion), int(TREE_PLAYER_VERSION)));
     }
+    m_clock->boardRestarted();
+    m_clock->measure(ConnectMeasureSeconds, MeasureIntervalMs);
 }
 
 TreeHello TreeSession::askHello()
@@ -130,22 +130,18 @@ TreeHello TreeSession::askHello()
 
 TreeHello TreeSession::readHello(const std::vector<std::uint8_t> &block) const
 {
-    const std::optional<ShowInfo> info = readInfo(block, 3);
-    if (!info) {
+    TreeHello hello;
+    // An older player's info block is shorter: its versions alone say it is another player.
+    if (block.size() >= TREE_HELLO_INFO_AT) {
+        hello.protocolVersion = block[TREE_HELLO_PROTOCOL_AT];
+        hello.playerVersion = le16(block, TREE_HELLO_PLAYER_AT);
+    }
+    if (block.size() < TREE_HELLO_INFO_AT
+        || (hello.protocolVersion == TREE_PROTOCOL_VERSION
+            && !readInfo(block, TREE_HELLO_INFO_AT, hello))) {
         throw TreeLinkError(TreeLinkError::NoAnswer,
                             Message::of<TreeLinkMessage::HelloTooShort>(portName().toStdString()));
     }
-    TreeHello hello;
-    hello.protocolVersion = block[0];
-    hello.playerVersion = le16(block, 1);
-    hello.showStored = info->stored;
-    hello.live = info->live;
-    hello.showLength = info->length;
-    hello.showCrc = info->crc;
-    hello.figureCount = info->figureCount;
-    hello.wiring = info->wiring;
-    hello.source = info->source;
-    hello.generation = info->generation;
     return hello;
 }
 
@@ -167,10 +163,12 @@ void TreeSession::storeShow(const std::vector<FigureState> &figures, const TreeW
     const bool fromSlot = m_hello.source == TREE_FROM_SLOT_A || m_hello.source == TREE_FROM_SLOT_B;
     const int slot = m_hello.source == TREE_FROM_SLOT_A ? 1 : 0;
     const std::uint32_t generation = fromSlot ? m_hello.generation + 1 : 1;
+    // The board's tick as measured so far goes with the show, so that the tree keeps time alone.
+    const std::uint32_t period = m_clock->measuredPeriod();
     int total = 1;
     try {
         ShowWriter(*m_line, m_bootloaderBaud)
-                .write(image, slot, generation, [&](int done, int all) {
+                .write(image, slot, generation, period, [&](int done, int all) {
                     total = all + 1;
                     progress(done, total, storing);
                 });
@@ -184,7 +182,8 @@ void TreeSession::storeShow(const std::vector<FigureState> &figures, const TreeW
     learnWhatPlays();
     const std::uint16_t crc = treeCrc16(image);
     if (!m_hello.showStored || m_hello.source != slot || m_hello.generation != generation
-        || m_hello.showLength != static_cast<int>(image.size()) || m_hello.showCrc != crc) {
+        || m_hello.showLength != static_cast<int>(image.size()) || m_hello.showCrc != crc
+        || m_hello.storedTickPeriod != period) {
         throw TreeLinkError(
                 TreeLinkError::VerificationFailed,
                 Message::of<TreeLinkMessage::ShowVerificationFailed>(portName().toStdString()));
@@ -196,6 +195,7 @@ void TreeSession::storeShow(const std::vector<FigureState> &figures, const TreeW
 void TreeSession::learnWhatPlays()
 {
     const SerialLine::Uncancellable asking(*m_line);
+    m_clock->boardRestarted();
     const std::optional<std::vector<std::uint8_t>> hello = m_channel->waitForHello(HelloTimeoutMs);
     try {
         m_hello = hello ? readHello(*hello) : askHello();
@@ -206,131 +206,20 @@ void TreeSession::learnWhatPlays()
     }
 }
 
-namespace {
-
-// How long a figure plays on the tree.
-std::int64_t playMs(const FigureState &figure)
-{
-    std::int64_t steps = 0;
-    for (const std::int32_t slot : figure.BlinkOrder)
-        steps += isLedIndex(slot) ? 1 : 0;
-    return std::int64_t(figure.FrameCount) * steps * 2 * figure.DelayMs;
-}
-
-// The live list's records come to the board while it plays, stop and wait. A byte takes
-// 87 µs at 115,200 baud (a tenth of a millisecond leaves room for a slow line), and the
-// board must have a figure in hand a millisecond before it is due.
-constexpr double MsPerByte = 0.1;
-constexpr std::int64_t MarginMs = 2;
-constexpr std::size_t ReplyBytes = TREE_FRAME_OVERHEAD + TREE_STATUS_BLOCK_SIZE + 3;
-// The first part starts the play, so it stays short: as one largest figure, or up to twice
-// that for figures so short that one alone would end before the next part came.
-constexpr std::size_t FirstPartRecordBytes = TREE_RECORD_MAX_SIZE;
-constexpr std::int64_t FirstPartMs = 8;
-constexpr std::size_t PartRecordBytes = TREE_MAX_PAYLOAD - 1;
-
-// How long a part of `recordBytes` takes there, and its reply back.
-double roundTripMs(std::size_t recordBytes)
-{
-    return double(recordBytes + 1 + TREE_FRAME_OVERHEAD + ReplyBytes) * MsPerByte + 1;
-}
-
-std::uint16_t roomOf(const ChannelReply &reply)
-{
-    return reply.rest.size() >= 3 ? le16(reply.rest, 1) : 0;
-}
-
-} // namespace
-
-void TreeSession::playLive(const std::vector<FigureState> &figures, const TreeWiring &wiring,
-                           const std::function<bool()> &keepGoing)
-{
-    std::vector<std::uint8_t> part;
-    std::vector<std::vector<std::uint8_t>> records;
-    try {
-        part = encodeWiring(wiring);
-        records = encodeRecords(figures);
-    } catch (const ShowError &error) {
-        throw TreeLinkError(TreeLinkError::ShowTooLarge, error.message());
-    }
-    std::vector<std::int64_t> durations;
-    for (const FigureState &figure : figures) {
-        if (playsOnTree(figure))
-            durations.push_back(playMs(figure));
-    }
-
-    // The first part: flags, wiring and the first records.
-    std::size_t next = 0;
-    std::size_t recordBytes = 0;
-    std::int64_t sentMs = 0;
-    part.insert(part.begin(), 0);
-    while (next < records.size()
-           && (recordBytes == 0
-               || (recordBytes + records[next].size() <= 2 * FirstPartRecordBytes
-                   && (recordBytes + records[next].size() <= FirstPartRecordBytes
-                       || sentMs < FirstPartMs)))) {
-        part.insert(part.end(), records[next].begin(), records[next].end());
-        recordBytes += records[next].size();
-        sentMs += durations[next++];
-    }
-    part[0] = next == records.size() ? TREE_LIVE_LAST : 0;
-    ChannelReply reply = m_channel->exchange(TREE_LIVE_PLAY, part, ReplyTimeoutMs);
-    if (reply.status != TREE_OK)
-        m_channel->refuse(TREE_LIVE_PLAY, reply);
-    // The board's first switch is due two of its milliseconds after it took the part.
-    const std::uint32_t startMs = reply.millis + 2;
-    QElapsedTimer sinceReply;
-    sinceReply.start();
-
-    while (next < records.size()) {
-        if (keepGoing && !keepGoing())
-            return;
-        std::size_t room = roomOf(reply);
-        // The board's clock now: its reply's, plus the reply's way here.
-        const auto boardNow = static_cast<std::uint32_t>(
-                reply.millis + std::uint32_t(double(ReplyBytes) * MsPerByte)
-                + sinceReply.elapsed());
-        const std::int64_t aheadMs = sentMs - static_cast<std::int32_t>(boardNow - startMs);
-        // A part that travels in half the time the board has ahead (so that the other half
-        // absorbs a late line), but at least as much as plays while the part and its reply
-        // travel, or the play would fall behind anyway. Parts grow as the board gets ahead.
-        const auto travel = static_cast<std::int64_t>(double(aheadMs - MarginMs) / 2 / MsPerByte
-                                                      - double(1 + TREE_FRAME_OVERHEAD));
-        const std::size_t budget = static_cast<std::size_t>(std::max<std::int64_t>(travel, 0));
-        part.assign(1, 0);
-        recordBytes = 0;
-        std::int64_t partMs = 0;
-        while (next < records.size() && recordBytes + records[next].size() <= room
-               && recordBytes + records[next].size() <= PartRecordBytes
-               && (recordBytes + records[next].size() <= budget
-                   || double(partMs) < roundTripMs(recordBytes + records[next].size()))) {
-            part.insert(part.end(), records[next].begin(), records[next].end());
-            recordBytes += records[next].size();
-            partMs += durations[next];
-            sentMs += durations[next++];
-        }
-        if (recordBytes == 0) {
-            // No room: the board has plenty to play; ask again once some of it played.
-            const std::int64_t waitMs = std::clamp<std::int64_t>(aheadMs / 4, 1, 50);
-            QThread::msleep(static_cast<unsigned long>(waitMs));
-        }
-        part[0] = next == records.size() ? TREE_LIVE_LAST : 0;
-        reply = m_channel->exchange(TREE_LIVE_MORE, part, ReplyTimeoutMs);
-        sinceReply.restart();
-        if (reply.status == TREE_NOT_LIVE && !reply.rest.empty()
-            && reply.rest[0] == TREE_LIVE_LATE) {
-            throw TreeLinkError(
-                    TreeLinkError::Refused,
-                    Message::of<TreeLinkMessage::LiveEndedEarly>(portName().toStdString()));
-        }
-        if (reply.status != TREE_OK)
-            m_channel->refuse(TREE_LIVE_MORE, reply);
-    }
-}
-
 void TreeSession::stopLive()
 {
     m_channel->request(TREE_LIVE_STOP, {}, ReplyTimeoutMs);
+    m_clock->releaseGrid();
+}
+
+void TreeSession::keepTime()
+{
+    m_clock->read();
+}
+
+void TreeSession::measureClock(double seconds, const std::function<bool()> &keepGoing)
+{
+    m_clock->measure(seconds, MeasureIntervalMs, keepGoing);
 }
 
 void TreeSession::resume()

@@ -4,6 +4,7 @@
 #include "model/figurestate.h"
 #include "treelink/canceltoken.h"
 #include "treelink/intelhex.h"
+#include "treelink/liveposition.h"
 #include "treelink/playerinstaller.h"
 
 #include <QString>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class BoardClock;
 class PlayerChannel;
 class SerialLine;
 
@@ -28,6 +30,8 @@ struct TreeHello {
     TreeWiring wiring;
     int source = 0xFF; // where the show plays from: TREE_FROM_SLOT_A... in board/protocol.h
     std::uint32_t generation = 0; // of the slot it plays from
+    // The tick's period stored with the show, in 1/65536 timer counts (board/protocol.h).
+    std::uint32_t storedTickPeriod = 0;
 };
 
 // One session with the tree's board over one serial port, opened once and kept for the whole
@@ -46,29 +50,46 @@ public:
     const QString &portName() const;
 
     // Right after the open: puts `player` onto the board through its bootloader unless the
-    // same player is there already, then waits for the player's hello.
+    // same player is there already, then waits for the player's hello, and reads the board's
+    // clock for a moment.
     void start(const HexImage &player, const TreeProgress &progress);
     const TreeHello &hello() const { return m_hello; }
     bool wroteThePlayer() const { return m_wroteThePlayer; }
 
     // Stores the figures and the wiring as the tree's show, which it plays from power-up, and
-    // returns once the board confirmed the show it stored. A list the board cannot hold is
-    // refused with its size before anything is sent. The show goes into the flash slot that
-    // does not play, through the bootloader (ShowWriter), so the board restarts: it plays the
-    // new show, or after any failure the old one.
+    // returns once the board confirmed the show it stored. The board's tick as measured so far
+    // (BoardClock::measuredPeriod) goes with it, so that the tree alone keeps the host's time. A
+    // list the board cannot hold is refused with its size before anything is sent. The show goes
+    // into the flash slot that does not play, through the bootloader (ShowWriter), so the board
+    // restarts: it plays the new show, or after any failure the old one.
     void storeShow(const std::vector<FigureState> &figures, const TreeWiring &wiring,
                    const TreeProgress &progress);
-    // Plays the figures once, from the board's next millisecond but one, then holds their end;
-    // the stored show is untouched. The list may be of any length: its first figures start it,
-    // the rest follow while it plays, and each starts on the millisecond its predecessor ends.
-    // Returns once the last of them reached the board, or as soon as `keepGoing` says no (the
-    // board then plays what it has). Should the board run out of figures before the next ones
-    // reach it, it ends the play after its last whole figure and this throws
-    // TreeLinkError::Refused.
+    // Plays the figures as `start` says (see LiveStart), then holds their end; the stored show
+    // is untouched. The list may be of any length: its first figures start it, the rest follow
+    // while it plays, and each starts on the millisecond its predecessor ends. The tree keeps to
+    // the host's schedule of the list (scheduleFigureList) on the host's clock: the board's
+    // clock is measured first (a second at least since the board started) and all the while
+    // the list plays, and its tick kept to the host's millisecond; a board whose clock runs more
+    // than 2% off is refused (TreeLinkError::WrongClock). Returns once the list ended
+    // on the board (a loop never ends), at once for a hold, or as soon as `keepGoing` says no
+    // (the board then plays what it has). Should the board run out of figures before the next
+    // ones reach it, it ends the play after its last whole figure and this throws
+    // TreeLinkError::Refused. A rate that is not a power of two from 1/8 to 4, or a negative
+    // position, throws std::invalid_argument.
+    void playLive(const std::vector<FigureState> &figures, const TreeWiring &wiring,
+                  const LiveStart &start, const std::function<bool()> &keepGoing = {});
+    // The same from the list's start, now, at full speed.
     void playLive(const std::vector<FigureState> &figures, const TreeWiring &wiring,
                   const std::function<bool()> &keepGoing = {});
     // Freezes the LEDs as they are.
     void stopLive();
+
+    // Reads the board's clock once, keeping its tick to the host's millisecond: for an idle
+    // session, now and then.
+    void keepTime();
+    // Reads the board's clock until the board's current run spans `seconds`.
+    void measureClock(double seconds, const std::function<bool()> &keepGoing = {});
+    const BoardClock &clock() const { return *m_clock; }
     // Back to the stored show, from its start.
     void resume();
 
@@ -84,6 +105,7 @@ private:
 
     std::unique_ptr<SerialLine> m_line;
     std::unique_ptr<PlayerChannel> m_channel;
+    std::unique_ptr<BoardClock> m_clock;
     TreeHello m_hello;
     bool m_wroteThePlayer = false;
     // The speed the bootloader answered at when the session started; 0 when it did not (the

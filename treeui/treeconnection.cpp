@@ -5,6 +5,7 @@
 #include "messages/guarded.h"
 #include "messages/translatedmessage.h"
 #include "transport/transport.h"
+#include "treelink/liveposition.h"
 #include "treelink/treelink.h"
 #include "treeui/treeportdialog.h"
 #include "treeui/treesettings.h"
@@ -121,20 +122,15 @@ void TreeConnection::store(const std::vector<FigureState> &figures, const QStrin
 void TreeConnection::follow(Transport &transport)
 {
     connect(&transport, &Transport::cued, this, &TreeConnection::followCue);
+    // A tree connected while something plays joins in where the picture stands.
+    connect(m_link, &TreeLink::connected, &transport, [this, &transport] {
+        if (transport.isPlaying())
+            followCue(transport.cue());
+    });
 }
 
-void TreeConnection::playLive(const std::vector<FigureState> &figures)
-{
-    if (m_link->isConnected() && !m_link->isBusy())
-        m_link->playLive(figures, m_wiring);
-}
-
-void TreeConnection::stopLive()
-{
-    if (m_link->isConnected())
-        m_link->stopLive();
-}
-
+// The tree shows what the picture shows, on the computer's clock: the cue's moment and speed
+// are the picture's own.
 void TreeConnection::followCue(const TransportCue &cue)
 {
     if (!m_link->isConnected() || m_link->isBusy())
@@ -143,7 +139,14 @@ void TreeConnection::followCue(const TransportCue &cue)
         m_link->stopLive();
         return;
     }
-    m_link->playLive(*cue.figures, m_wiring);
+    LiveStart start;
+    start.fromMs = cue.fromMs;
+    start.startsAt = cue.startsAt;
+    start.rateNumerator = cue.speed.numerator;
+    start.rateDenominator = cue.speed.denominator;
+    start.loop = cue.loop;
+    start.hold = cue.kind == TransportCue::Kind::Hold;
+    m_link->playLive(*cue.figures, m_wiring, start);
 }
 
 bool TreeConnection::canWrite() const

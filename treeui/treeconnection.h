@@ -20,7 +20,8 @@ struct FigureState;
 
 // The window's link to the tree's board, through the picture's menu: "Connect to tree…"
 // (Ctrl+T), "Disconnect", "Tree wiring…" and "Write figure to tree" (Ctrl+Shift+T). While
-// connected, the window's Test plays the figure live on the tree too (playLive, stopLive).
+// connected, the tree plays live whatever the window's transport plays, in step with the
+// picture (follow()).
 // The board's work runs in TreeLink's thread, so the window keeps answering; long steps show
 // a progress dialog with Cancel, and errors go to the window's error path.
 //
@@ -55,8 +56,6 @@ public:
     // While connected, the tree plays what the transport plays, in step with the picture: its
     // every start, pause, step, seek, change of speed or loop, and stop.
     void follow(Transport &transport);
-    void playLive(const std::vector<FigureState> &figures);
-    void stopLive();
 
     // What the tree is doing, in one to three lines.
     QString label() const;

@@ -26,9 +26,9 @@ using Clock = std::chrono::steady_clock;
 constexpr std::uint64_t BootloaderSliceCycles = AvrSimulator::CyclesPerMs / 10;
 constexpr std::uint64_t PacedSliceCycles = AvrSimulator::CyclesPerMs;
 constexpr std::uint64_t FreeSliceCycles = 5 * AvrSimulator::CyclesPerMs;
-// Paced, a simulation that falls this far behind wall time starts keeping time afresh instead
-// of racing to catch up.
-constexpr auto MaxLag = std::chrono::milliseconds(20);
+// Paced, a simulation that falls behind wall time races to catch up, as the chip's time went
+// on; one this far behind (stopped in a debugger, say) starts keeping time afresh instead.
+constexpr auto MaxLag = std::chrono::milliseconds(500);
 
 // The rebuilt optiboot, from 0x7E00 to the end of flash (OPTIBOOT_IMAGE names it).
 std::vector<std::uint8_t> optibootImage()
@@ -58,7 +58,8 @@ SimBoard::SimBoard()
     openPort();
     m_simulator.loadFlash(optibootImage(), BootloaderAddress);
     m_simulator.setResetAddress(BootloaderAddress);
-    m_simulator.setUartOutput([this](std::uint8_t byte) { m_toHost.push_back(byte); });
+    m_simulator.setUartOutput(
+            [this](std::uint8_t byte) { m_toHost.emplace_back(byte, m_simulator.cycle()); });
     m_simulator.setFlashOperationHook([this](const FlashOperation &) {
         // Under the mutex: the simulator runs only with it held.
         if (!m_cut || m_cut->afterOperation < 0 || m_cutCycle)
@@ -305,15 +306,100 @@ std::string SimBoard::failure() const
     return m_failure;
 }
 
+void SimBoard::setClockError(double ppm)
+{
+    const std::lock_guard lock(m_mutex);
+    m_clockErrorPpm = ppm;
+}
+
+double SimBoard::clockError() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_clockErrorPpm;
+}
+
+double SimBoard::cyclesPerSecond() const
+{
+    const std::lock_guard lock(m_mutex);
+    return 1e3 * double(AvrSimulator::CyclesPerMs) * (1 + m_clockErrorPpm / 1e6);
+}
+
+SimBoard::Pace SimBoard::pace() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_pace;
+}
+
+void SimBoard::resetLag()
+{
+    const std::lock_guard lock(m_mutex);
+    m_pace.maxLag = {};
+}
+
+Clock::time_point SimBoard::wallTimeOf(const Pace &pace, std::uint64_t cycle) const
+{
+    const double cyclesPerUs = cyclesPerSecond() / 1e6;
+    const double us = (double(cycle) - double(pace.anchorCycle)) / cyclesPerUs;
+    return pace.anchorWall
+           + std::chrono::duration_cast<Clock::duration>(
+                   std::chrono::duration<double, std::micro>(us));
+}
+
+Clock::time_point SimBoard::dueAt(std::uint64_t cycle) const
+{
+    const double cyclesPerUs = double(AvrSimulator::CyclesPerMs) / 1e3
+                               * (1 + m_clockErrorPpm / 1e6);
+    const double us = (double(cycle) - double(m_pace.anchorCycle)) / cyclesPerUs;
+    return m_pace.anchorWall
+           + std::chrono::duration_cast<Clock::duration>(
+                   std::chrono::duration<double, std::micro>(us));
+}
+
+bool SimBoard::aheadOfWall(Clock::time_point wall)
+{
+    const std::uint64_t now = m_simulator.cycle();
+    const Clock::time_point due = dueAt(now);
+    const bool kept = m_keepingTime;
+    m_keepingTime = true;
+    // Behind by more than the lag, or ahead (after running free or off), it keeps time afresh.
+    if (!kept || now < m_pace.anchorCycle || wall - due > MaxLag || due - wall > MaxLag) {
+        if (kept && wall - due > MaxLag)
+            m_pace.maxLag
+                    = std::max(m_pace.maxLag,
+                               std::chrono::duration_cast<std::chrono::microseconds>(wall - due));
+        m_pace.anchorCycle = now;
+        m_pace.anchorWall = wall;
+        ++m_pace.epoch;
+        return false;
+    }
+    if (wall > due)
+        m_pace.maxLag = std::max(m_pace.maxLag,
+                                 std::chrono::duration_cast<std::chrono::microseconds>(wall - due));
+    return due > wall;
+}
+
+std::vector<std::uint8_t> SimBoard::takeDueBytes(Clock::time_point wall)
+{
+    std::vector<std::uint8_t> due;
+    std::size_t taken = 0;
+    const bool paced = m_paced && m_keepingTime;
+    while (taken < m_toHost.size() && (!paced || dueAt(m_toHost[taken].second) <= wall))
+        due.push_back(m_toHost[taken++].first);
+    m_toHost.erase(m_toHost.begin(), m_toHost.begin() + std::ptrdiff_t(taken));
+    return due;
+}
+
 void SimBoard::run()
 {
     bool slaveOpen = false;
-    std::uint64_t paceCycle = 0;
-    Clock::time_point paceWall = Clock::now();
     while (!m_stop) {
         {
             const std::lock_guard lock(m_mutex);
-            if (m_poweredOn && m_failure.empty()) {
+            const bool running = m_poweredOn && m_failure.empty();
+            if (!running || !m_paced)
+                m_keepingTime = false;
+            // Paced, a slice runs once wall time has caught up with the last one.
+            if (running && (!m_paced || !aheadOfWall(Clock::now()))) {
                 const std::uint64_t slice = !m_paced ? FreeSliceCycles
                                             : m_simulator.programCounter() >= BootloaderAddress
                                                     ? BootloaderSliceCycles
@@ -330,27 +416,23 @@ void SimBoard::run()
             }
         }
         m_advanced.notify_all();
-        exchange(slaveOpen, paceCycle, paceWall);
+        exchange(slaveOpen);
     }
 }
 
-// Passes bytes between the port and the chip, sees the port opened, and keeps time.
-void SimBoard::exchange(bool &slaveOpen, std::uint64_t &paceCycle, Clock::time_point &paceWall)
+// Passes bytes between the port and the chip, sees the port opened, and keeps time: paced, it
+// waits until wall time reaches the simulated time, handing each byte for the host over as
+// wall time reaches the cycle it went out on.
+void SimBoard::exchange(bool &slaveOpen)
 {
-    std::vector<std::uint8_t> toHost;
     bool unplugged;
     bool running;
-    std::uint64_t now;
+    bool paced;
     {
         const std::lock_guard lock(m_mutex);
-        toHost.swap(m_toHost);
-        if (m_wrongSpeed) {
-            for (std::uint8_t &byte : toHost)
-                byte = garble(byte);
-        }
         unplugged = m_unplugged;
         running = m_poweredOn && m_failure.empty();
-        now = m_simulator.cycle();
+        paced = m_paced && m_keepingTime && running;
     }
     if (unplugged && m_master >= 0) {
         close(m_master);
@@ -379,35 +461,53 @@ void SimBoard::exchange(bool &slaveOpen, std::uint64_t &paceCycle, Clock::time_p
         return;
     }
 
-    // How long to wait for the port before the next slice.
-    Clock::duration wait {};
-    if (m_paced && running) {
-        const auto simulated = std::chrono::microseconds((now - paceCycle) / 16);
-        const Clock::time_point due = paceWall + simulated;
+    for (;;) {
         const Clock::time_point wall = Clock::now();
-        // Behind by more than the lag, or ahead (after running free), it keeps time afresh.
-        if (now < paceCycle || wall - due > MaxLag || due - wall > MaxLag) {
-            paceCycle = now;
-            paceWall = wall;
-        } else if (due > wall) {
-            wait = due - wall;
+        std::vector<std::uint8_t> toHost;
+        Clock::time_point due = wall;
+        Clock::time_point nextByte = Clock::time_point::max();
+        {
+            const std::lock_guard lock(m_mutex);
+            toHost = takeDueBytes(wall);
+            if (m_wrongSpeed) {
+                for (std::uint8_t &byte : toHost)
+                    byte = garble(byte);
+            }
+            if (paced) {
+                due = dueAt(m_simulator.cycle());
+                if (!m_toHost.empty())
+                    nextByte = dueAt(m_toHost.front().second);
+            }
         }
-    } else if (!running) {
-        wait = std::chrono::milliseconds(1);
-    }
+        // How long to wait for the port: until the simulation or the next byte is due.
+        Clock::duration wait {};
+        if (paced)
+            wait = std::max(Clock::duration {}, std::min(due, nextByte) - wall);
+        else if (!running)
+            wait = std::chrono::milliseconds(1);
 
-    if (m_master < 0) {
-        std::this_thread::sleep_for(wait);
-        return;
+        if (m_master < 0) {
+            std::this_thread::sleep_for(wait);
+            return;
+        }
+        if (slaveOpen && !toHost.empty()) {
+            // A host that reads nothing for long loses what does not fit, as on a real line.
+            if (write(m_master, toHost.data(), toHost.size()) < 0 && errno != EAGAIN)
+                slaveOpen = false;
+        }
+        if (!pollPort(slaveOpen, wait))
+            return;
+        if (!paced || Clock::now() >= due)
+            return;
     }
-    if (slaveOpen && !toHost.empty()) {
-        // A host that reads nothing for long loses what does not fit, as on a real line.
-        if (write(m_master, toHost.data(), toHost.size()) < 0 && errno != EAGAIN)
-            slaveOpen = false;
-    }
+}
 
+// Waits up to `wait` for the port; false when no program holds it open.
+bool SimBoard::pollPort(bool &slaveOpen, Clock::duration wait)
+{
     pollfd port { m_master, POLLIN, 0 };
-    const timespec timeout { 0, long(std::chrono::nanoseconds(wait).count()) };
+    const auto waitNs = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count();
+    const timespec timeout { time_t(waitNs / 1000000000), long(waitNs % 1000000000) };
     const timespec none { 0, 0 };
     // While no program holds the port open, the master reports a hang-up at once: sleep then.
     ppoll(&port, 1, slaveOpen ? &timeout : &none, nullptr);
@@ -419,7 +519,7 @@ void SimBoard::exchange(bool &slaveOpen, std::uint64_t &paceCycle, Clock::time_p
         }
         slaveOpen = false;
         std::this_thread::sleep_for(wait);
-        return;
+        return false;
     }
     if (!slaveOpen) {
         slaveOpen = true;
@@ -448,4 +548,5 @@ void SimBoard::exchange(bool &slaveOpen, std::uint64_t &paceCycle, Clock::time_p
             m_simulator.sendToUart(bytes);
         }
     }
+    return true;
 }

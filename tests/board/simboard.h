@@ -3,6 +3,7 @@
 #include "avrsimulator.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -21,6 +22,11 @@
 // must agree); free-running, it goes as fast as the simulation can, to check long playbacks
 // quickly. Every pin change is logged with its cycle, every byte received with the cycle its
 // last bit came in.
+//
+// Paced, the chip's clock may be off by some parts per million, as a resonator is: it then runs
+// 16 MHz x (1 + ppm / 10^6) cycles per wall second, and its edges can be read back on wall
+// time. A loaded machine can make the simulation fall behind wall time; how far behind it fell
+// is kept, so that a test can tell a run that did not keep time from a result.
 class SimBoard
 {
 public:
@@ -38,6 +44,25 @@ public:
     // Writes a program into flash as a programmer on the ISP header would.
     void loadFlash(const std::vector<std::uint8_t> &bytes, std::uint32_t address = 0);
     void setPaced(bool paced);
+    // The chip's clock error against wall time while paced, in parts per million.
+    void setClockError(double ppm);
+    double clockError() const;
+    // Simulated cycles per wall second while paced.
+    double cyclesPerSecond() const;
+
+    // How simulated time keeps to wall time while paced: the wall time of a cycle, for as long
+    // as the simulation keeps time from the same anchor.
+    struct Pace {
+        std::uint64_t anchorCycle = 0;
+        std::chrono::steady_clock::time_point anchorWall;
+        std::uint64_t epoch = 0; // counts the times the simulation started keeping time afresh
+        // The furthest simulated time fell behind wall time since resetLag().
+        std::chrono::microseconds maxLag { 0 };
+    };
+    Pace pace() const;
+    void resetLag();
+    // The wall time of `cycle` on the anchor of `pace`.
+    std::chrono::steady_clock::time_point wallTimeOf(const Pace &pace, std::uint64_t cycle) const;
 
     // Power on (the first time) or off and on again: RAM and registers start afresh, flash and
     // EEPROM keep their bytes, and the bootloader starts the program at once. Returns the
@@ -103,8 +128,14 @@ private:
     void run();
     void openPort();
     void strikeCut();
-    void exchange(bool &slaveOpen, std::uint64_t &paceCycle,
-                  std::chrono::steady_clock::time_point &paceWall);
+    void exchange(bool &slaveOpen);
+    bool pollPort(bool &slaveOpen, std::chrono::steady_clock::duration wait);
+    // Under the mutex: whether the simulation is ahead of wall time, keeping the pace's
+    // anchor and lag; and the wall time a cycle is due at.
+    bool aheadOfWall(std::chrono::steady_clock::time_point wall);
+    std::chrono::steady_clock::time_point dueAt(std::uint64_t cycle) const;
+    // Under the mutex: the bytes for the host whose time has come, paced; all of them else.
+    std::vector<std::uint8_t> takeDueBytes(std::chrono::steady_clock::time_point wall);
 
     std::string m_portName;
     int m_master = -1;
@@ -118,7 +149,12 @@ private:
     bool m_poweredOn = false;
     bool m_wrongSpeed = false;
     bool m_unplugged = false;
-    std::vector<std::uint8_t> m_toHost;
+    // The bytes the chip sent, each with the cycle it went out on; paced, a byte goes to the
+    // host once wall time reaches its cycle.
+    std::vector<std::pair<std::uint8_t, std::uint64_t>> m_toHost;
+    double m_clockErrorPpm = 0;
+    Pace m_pace;
+    bool m_keepingTime = false; // paced and running since the pace's anchor
     std::string m_failure;
     int m_portResets = 0;
     bool m_resetOnOpen = true;

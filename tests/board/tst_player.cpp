@@ -10,6 +10,7 @@
 #include "board/protocol.h"
 #include "firmware/showcodec.h"
 #include "firmware/showslot.h"
+#include "model/figurelistschedule.h"
 #include "model/ledtable.h"
 
 #include <QTest>
@@ -150,10 +151,14 @@ Bytes recordsOf(const std::vector<FigureState> &figures, std::size_t from = 0,
     return bytes;
 }
 
-// The first part of a live list, and the next ones.
+// The first part of a live list, starting on the board's tick after next, at full speed, and
+// the next ones.
 Bytes playPart(std::uint8_t flags, const TreeWiring &wiring, const Bytes &records)
 {
-    return Bytes { flags } + encodeWiring(wiring) + records;
+    Bytes start(TREE_LIVE_START_SIZE, 0);
+    start[TREE_LIVE_DARK_AT] = TREE_LIVE_NO_DARK;
+    return Bytes { std::uint8_t(flags | TREE_LIVE_AT_ONCE) } + encodeWiring(wiring) + start
+           + records;
 }
 
 Bytes morePart(std::uint8_t flags, const Bytes &records)
@@ -168,6 +173,9 @@ int roomOf(const std::optional<TreeFrame> &reply)
     return read.rest.size() >= 3 ? read.rest[1] | read.rest[2] << 8 : -1;
 }
 
+// The tick's period of a board whose clock was not measured, as the info block ends with it.
+const Bytes Nominal { 0, 0, TREE_TICK_COUNTS, 0 };
+
 // The info block a player sends for a stored image.
 Bytes infoOf(const Bytes &image, int source, std::uint32_t generation)
 {
@@ -175,7 +183,7 @@ Bytes infoOf(const Bytes &image, int source, std::uint32_t generation)
     return Bytes { TREE_INFO_SHOW_STORED } + le16(std::uint16_t(image.size()))
            + le16(treeCrc16(image)) + le16(std::uint16_t(show.figures.size()))
            + Bytes(image.begin(), image.begin() + TREE_WIRING_SIZE) + Bytes { std::uint8_t(source) }
-           + le16(std::uint16_t(generation)) + le16(std::uint16_t(generation >> 16));
+           + le16(std::uint16_t(generation)) + le16(std::uint16_t(generation >> 16)) + Nominal;
 }
 
 // The info block that follows the versions in a hello.
@@ -275,7 +283,8 @@ private slots:
                                       0,
                                       0,
                                       0,
-                                      0 }));
+                                      0 }
+                              + Nominal));
         // The bootloader listened for about a second before it started the player.
         QVERIFY(bench.board.cycle() > 1000 * AvrSimulator::CyclesPerMs);
 
@@ -350,6 +359,106 @@ private slots:
         VERIFY_TIMING(checkPlayback(bench.board.edges(), powerUp, figures, TreeWiring(), 8000));
     }
 
+    // The tick's period stored with a show sets the board's millisecond at power-up; a slot of
+    // layout 1 (no period) still plays, at the nominal tick, and so does a period out of range.
+    void storedPeriodSetsTheTick_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<std::uint32_t>("period");
+        QTest::addColumn<double>("tickCounts"); // the tick it must run at
+        QTest::newRow("layout 1") << 1 << std::uint32_t(0) << 250.0;
+        QTest::newRow("layout 2, nominal") << 2 << std::uint32_t(TREE_PERIOD_NOMINAL) << 250.0;
+        QTest::newRow("layout 2, 3,300 ppm slow") << 2 << std::uint32_t(249.175 * 65536) << 249.175;
+        QTest::newRow("layout 2, 2% fast") << 2 << std::uint32_t(TREE_PERIOD_MAX) << 255.0;
+        QTest::newRow("layout 2, out of range") << 2 << std::uint32_t(300 * 65536) << 250.0;
+    }
+
+    void storedPeriodSetsTheTick()
+    {
+        QFETCH(int, layout);
+        QFETCH(std::uint32_t, period);
+        QFETCH(double, tickCounts);
+        PlayerBench bench;
+        const Bytes image = encodeShow(NewShow, NewWiring);
+        Bytes slot = showSlotBytes(image, 3, period);
+        if (layout == 1) {
+            // Its header ends with its CRC at 14, the image right after it.
+            slot.erase(slot.begin() + TREE_SLOT1_HEADER_SIZE, slot.begin() + TREE_SLOT_HEADER_SIZE);
+            slot[TREE_SLOT_LAYOUT_AT] = TREE_SLOT_LAYOUT1;
+            const std::uint16_t crc = treeCrc16(slot.data(), TREE_SLOT1_HEADER_CRC_AT);
+            slot[TREE_SLOT1_HEADER_CRC_AT] = std::uint8_t(crc);
+            slot[TREE_SLOT1_HEADER_CRC_AT + 1] = std::uint8_t(crc >> 8);
+        }
+        bench.board.loadFlash(slot, showSlotAddress(0));
+        const std::uint64_t powerUp = bench.powerCycle();
+        // The info block tells the period stored (none in layout 1: nominal).
+        Bytes wanted = infoOf(image, TREE_FROM_SLOT_A, 3);
+        wanted.resize(TREE_INFO_PERIOD_AT);
+        wanted = wanted
+                 + (layout == 1 ? Nominal
+                                : le16(std::uint16_t(period)) + le16(std::uint16_t(period >> 16)));
+        QCOMPARE(helloInfo(bench.hello), wanted);
+
+        // Five seconds of the show: its milliseconds are ticks of that many timer counts, each
+        // a whole count, none more than one off the mean.
+        constexpr std::int64_t WindowMs = 5000;
+        bench.runFor(powerUp, WindowMs + 500);
+        const std::vector<LedSwitch> switches = scheduleFigureList(NewShow, WindowMs);
+        std::vector<PinEdge> edges = edgesBetween(bench.board.edges(), powerUp, UINT64_MAX);
+        std::erase_if(edges,
+                      [](const PinEdge &edge) { return edge.pin.port == 'D' && edge.pin.bit < 2; });
+        std::size_t first = 0;
+        while (first < edges.size() && edges[first].high != !NewWiring.litWhenHigh)
+            ++first;
+        QVERIFY(edges.size() >= first + switches.size());
+        const double cyclesPerCount = double(AvrSimulator::CyclesPerMs) / TREE_TICK_COUNTS;
+        for (std::size_t i = 0; i < switches.size(); ++i) {
+            const double wanted = double(switches[i].atMs - switches.front().atMs) * tickCounts
+                                  * cyclesPerCount;
+            const double came = double(edges[first + i].cycle - edges[first].cycle);
+            QVERIFY2(std::abs(came - wanted) <= cyclesPerCount + MaxJitterCycles,
+                     qPrintable(QString("edge %1 came %2 cycles off").arg(i).arg(came - wanted)));
+        }
+    }
+
+    // The clock request: the board's count read back, its tick's period set, or refused out of
+    // range.
+    void clockRequest()
+    {
+        PlayerBench bench;
+        const auto block = [](const std::optional<TreeFrame> &reply) {
+            return reply ? readReply(*reply).rest : Bytes();
+        };
+        const auto le32 = [](const Bytes &bytes, std::size_t at) {
+            return std::uint32_t(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16
+                                 | std::uint32_t(bytes[at + 3]) << 24);
+        };
+        Bytes read = block(bench.port->request(TREE_CLOCK, {}, TimeoutMs));
+        QCOMPARE(read.size(), std::size_t(TREE_CLOCK_BLOCK_SIZE));
+        QCOMPARE(int(read[TREE_CLOCK_TICK_LENGTH_AT]), TREE_TICK_COUNTS);
+        QCOMPARE(le32(read, TREE_CLOCK_PERIOD_AT), std::uint32_t(TREE_PERIOD_NOMINAL));
+        QVERIFY(read[TREE_CLOCK_TIMER_AT] < TREE_TICK_COUNTS);
+        // Each tick so far lasted 250 counts.
+        QCOMPARE(le32(read, TREE_CLOCK_TICK_COUNT_AT), le32(read, TREE_CLOCK_TICK_AT) * 250);
+
+        const std::uint32_t period = std::uint32_t(249.5 * 65536);
+        const Bytes payload = le16(std::uint16_t(period)) + le16(std::uint16_t(period >> 16));
+        Bytes set = block(bench.port->request(TREE_CLOCK, payload, TimeoutMs));
+        QCOMPARE(le32(set, TREE_CLOCK_PERIOD_AT), period);
+        bench.runFor(bench.board.cycle(), 1000);
+        Bytes later = block(bench.port->request(TREE_CLOCK, {}, TimeoutMs));
+        const double ticks = le32(later, TREE_CLOCK_TICK_AT) - le32(set, TREE_CLOCK_TICK_AT);
+        const double counts = le32(later, TREE_CLOCK_TICK_COUNT_AT)
+                              - le32(set, TREE_CLOCK_TICK_COUNT_AT);
+        QVERIFY2(std::abs(counts / ticks - 249.5) * ticks <= 2,
+                 qPrintable(QString::number(counts / ticks)));
+
+        const Bytes tooLong = le16(0) + le16(300);
+        QCOMPARE(statusOf(bench.port->request(TREE_CLOCK, tooLong, TimeoutMs)), TREE_BAD_LENGTH);
+        QCOMPARE(le32(block(bench.port->request(TREE_CLOCK, {}, TimeoutMs)), TREE_CLOCK_PERIOD_AT),
+                 period);
+    }
+
     void newestValidSlotPlays_data()
     {
         QTest::addColumn<SlotCase>("placement");
@@ -413,7 +522,8 @@ private slots:
         case TREE_FROM_NOWHERE:
             QCOMPARE(helloInfo(bench.hello),
                      (Bytes { 0, 0, 0, 0, 0, 0, 0, 2, 3, 4, 5, 6, 7, 8, 9, 1, TREE_FROM_NOWHERE,
-                              0, 0, 0, 0 }));
+                              0, 0, 0, 0 }
+                      + Nominal));
             // Every LED lit, and nothing more.
             QCOMPARE(edgesBetween(edges, powerUp + AvrSimulator::CyclesPerMs, UINT64_MAX).size(),
                      std::size_t(0));
@@ -516,7 +626,7 @@ private slots:
         case Fault::PinTwice: {
             Bytes bad = part;
             if (fault == Fault::BadRecord)
-                bad[1 + TREE_WIRING_SIZE + 1] = 0; // no frames
+                bad[1 + TREE_WIRING_SIZE + TREE_LIVE_START_SIZE + 1] = 0; // no frames
             else
                 bad[1 + 3] = bad[1 + 4];
             reply = port.request(TREE_LIVE_PLAY, bad, TimeoutMs);

@@ -230,21 +230,39 @@ private slots:
     void slotHeader()
     {
         const Bytes image = encodeShow({ redFigure().figure }, TreeWiring());
-        const Bytes slot = showSlotBytes(image, 0x01020304);
+        const Bytes slot = showSlotBytes(image, 0x01020304, 0x00F9A1B2);
         QCOMPARE(slot.size(), std::size_t(TREE_FLASH_PAGE_SIZE));
-        QCOMPARE(Bytes(slot.begin(), slot.begin() + 16),
-                 (Bytes { 'P', 'L', 'S', 'H', TREE_SLOT_LAYOUT, 0, 4, 3, 2, 1,
-                          std::uint8_t(image.size()), 0, std::uint8_t(treeCrc16(image)),
-                          std::uint8_t(treeCrc16(image) >> 8), slot[14], slot[15] }));
-        QCOMPARE(std::uint16_t(slot[14] | slot[15] << 8), treeCrc16(slot.data(), 14));
-        QCOMPARE(Bytes(slot.begin() + 16, slot.begin() + 16 + std::ptrdiff_t(image.size())), image);
-        QVERIFY(std::all_of(slot.begin() + 16 + std::ptrdiff_t(image.size()), slot.end(),
+        QCOMPARE(Bytes(slot.begin(), slot.begin() + 20),
+                 (Bytes { 'P',
+                          'L',
+                          'S',
+                          'H',
+                          TREE_SLOT_LAYOUT,
+                          0,
+                          4,
+                          3,
+                          2,
+                          1,
+                          std::uint8_t(image.size()),
+                          0,
+                          std::uint8_t(treeCrc16(image)),
+                          std::uint8_t(treeCrc16(image) >> 8),
+                          0xB2,
+                          0xA1,
+                          0xF9,
+                          0,
+                          slot[18],
+                          slot[19] }));
+        QCOMPARE(std::uint16_t(slot[18] | slot[19] << 8), treeCrc16(slot.data(), 18));
+        QCOMPARE(Bytes(slot.begin() + 20, slot.begin() + 20 + std::ptrdiff_t(image.size())), image);
+        QVERIFY(std::all_of(slot.begin() + 20 + std::ptrdiff_t(image.size()), slot.end(),
                             [](std::uint8_t byte) { return byte == 0xFF; }));
         const std::optional<ShowSlotHeader> header = readShowSlotHeader(slot);
         QVERIFY(header);
         QCOMPARE(header->generation, 0x01020304u);
         QCOMPARE(header->length, image.size());
         QCOMPARE(header->crc, treeCrc16(image));
+        QCOMPARE(header->tickPeriod, 0x00F9A1B2u);
         // Every byte of the header counts.
         for (std::size_t at = 0; at < TREE_SLOT_HEADER_SIZE; ++at) {
             Bytes torn = slot;

@@ -147,7 +147,8 @@ void TestTreeCapacity::storeAndCheck(const std::vector<FigureState> &figures,
     QCOMPARE(hello.figureCount, int(measureShow(figures).figures));
     QCOMPARE(hello.showLength, int(image.size()));
     QCOMPARE(hello.showCrc, treeCrc16(image));
-    const std::vector<std::uint8_t> slot = showSlotBytes(image, hello.generation);
+    const std::vector<std::uint8_t> slot
+            = showSlotBytes(image, hello.generation, hello.storedTickPeriod);
     const std::vector<std::uint8_t> flash = m_board->flash();
     const auto at = std::ptrdiff_t(showSlotAddress(hello.source));
     QVERIFY(std::equal(slot.begin(), slot.end(), flash.begin() + at));

@@ -184,7 +184,7 @@ void TestTreeLinkFaults::refusesAListTooLargeBeforeSendingAnything()
         QCOMPARE(error.reason(), TreeLinkError::ShowTooLarge);
         QCOMPARE(QString::fromStdString(error.what()),
                  QStringLiteral("The 1022 figures that play take 12275 bytes on the tree, which "
-                                "holds 12272 (at least 1021 figures of any numbers)."));
+                                "holds 12268 (at least 1021 figures of any numbers)."));
     }
     QTest::qWait(50);
     QCOMPARE(m_board->received().size(), afterStart);

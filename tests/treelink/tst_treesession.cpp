@@ -103,7 +103,12 @@ void TestTreeSession::writesThePlayerAndTheShow()
     // The player, and the show in the first slot, its header first.
     const std::vector<std::uint8_t> flash = m_board->flash();
     QVERIFY(holdsPlayer(flash, m_player));
-    const std::vector<std::uint8_t> slot = showSlotBytes(image, 1);
+    // The slot holds the board's tick as measured while connected: nominal, or close to it
+    // on this board, whose clock runs true.
+    const std::uint32_t period = session.hello().storedTickPeriod;
+    QVERIFY2(std::abs(double(period) / TREE_PERIOD_NOMINAL - 1) < 2000e-6,
+             qPrintable(QString::number(period)));
+    const std::vector<std::uint8_t> slot = showSlotBytes(image, 1, period);
     QCOMPARE(std::vector<std::uint8_t>(flash.begin() + TREE_SLOT_A,
                                        flash.begin() + TREE_SLOT_A + std::ptrdiff_t(slot.size())),
              slot);

@@ -101,7 +101,7 @@ void TestWriteTree::failures_data()
     QTest::newRow("a list too large")
             << QStringList { "--write-tree", "BOARD", "Huge.txt" }
             << "pinelume: The 1022 figures that play take 12275 bytes on the tree, which holds "
-               "12272 (at least 1021 figures of any numbers).\n"
+               "12268 (at least 1021 figures of any numbers).\n"
             << 1;
 }
 
