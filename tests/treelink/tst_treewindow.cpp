@@ -4,7 +4,11 @@
 #include "showui/showpanel.h"
 #include "simboard.h"
 #include "tests/support/formfixture.h"
+#include "tests/support/namedfigures.h"
 #include "tests/treelink/boardschedule.h"
+#include "tests/treelink/wallschedule.h"
+#include "transport/transport.h"
+#include "treelink/liveposition.h"
 #include "treelink/treelink.h"
 #include "treeui/treeconnection.h"
 
@@ -30,11 +34,17 @@ private slots:
     void writesTheFigureShown();
     void testPlaysTheFigureLiveOnTheTree();
     void escapeStopsTheTreeToo();
+    void theTreeFollowsTheWindowsTransport();
     void withoutATreeWritingCannotBeChosen();
     void theShowPanelWritesTheWholeShow();
 
 private:
     void setFigure(int frames, int delayMs);
+    // The board's LED edges on wall time against the moments the transport's cues give (the
+    // picture's), from `settleMs` after the first cue: the tree joins a play a few
+    // milliseconds after the picture starts it, where the play stands by then.
+    WallCheck checkAgainstCues(const std::vector<TransportCue> &cues, std::array<bool, 8> leds,
+                               const SimBoard::Pace &pace, int settleMs);
     void pressWriteShortcut();
     TreeConnection *tree() const { return m_window.form()->findChild<TreeConnection *>(); }
 
@@ -82,6 +92,27 @@ void TestTreeWindow::setFigure(int frames, int delayMs)
         order[slot]->setText(QString::number((slot * 3) % 8));
 }
 
+WallCheck TestTreeWindow::checkAgainstCues(const std::vector<TransportCue> &cues,
+                                           std::array<bool, 8> leds, const SimBoard::Pace &pace,
+                                           int settleMs)
+{
+    std::vector<WallSwitch> expected;
+    for (std::size_t i = 0; i < cues.size(); ++i) {
+        const TransportCue &cue = cues[i];
+        WallPlay play { cue.fromMs, cue.speed.numerator, cue.speed.denominator,
+                        cue.loop,   cue.startsAt,        cue.startsAt + std::chrono::seconds(60) };
+        if (i + 1 < cues.size())
+            play.until = cues[i + 1].startsAt;
+        if (cue.kind != TransportCue::Kind::Play)
+            play.until = play.startsAt;
+        const std::vector<WallSwitch> more = wallSchedule(*cue.figures, play, leds);
+        expected.insert(expected.end(), more.begin(), more.end());
+    }
+    return checkOnWallTime(*m_board, pace, m_board->edges(), tree()->wiring(), expected,
+                           cues.front().startsAt + std::chrono::milliseconds(settleMs),
+                           WallClock::now());
+}
+
 void TestTreeWindow::writesTheFigureShown()
 {
     setFigure(4, 60);
@@ -103,40 +134,57 @@ void TestTreeWindow::testPlaysTheFigureLiveOnTheTree()
 {
     constexpr int Frames = 3, DelayMs = 20;
     setFigure(Frames, DelayMs);
+    // The write before restarted the board: a play at the picture's moment waits until its
+    // clock has been read for a second, and joins the play where it stands by then.
+    QTest::qWait(1500);
     // The press's moment on the board's clock, read as the board keeps pace with wall time.
     QVERIFY(m_board->waitForCycle(m_board->cycle() + AvrSimulator::CyclesPerMs, 1000));
     const std::uint64_t pressed = m_board->cycle();
+    std::vector<TransportCue> cues;
+    QMetaObject::Connection cued = connect(m_window.form()->findChild<Transport *>(),
+                                           &Transport::cued, this,
+                                           [&](const TransportCue &cue) { cues.push_back(cue); });
+    m_board->resetLag();
+    const SimBoard::Pace pace = m_board->pace();
     QTest::mouseClick(m_window.form()->Test, Qt::LeftButton);
     QVERIFY(m_window.form()->isPlaying());
     const std::int64_t passMs = Frames * 8 * 2 * DelayMs;
     QTRY_VERIFY_WITH_TIMEOUT(!m_window.form()->isPlaying(), 10000);
     QVERIFY(m_board->waitForCycle(pressed + (passMs + 100) * AvrSimulator::CyclesPerMs, 10000));
+    disconnect(cued);
     QCOMPARE(m_window.boxes(), QStringList());
+    QCOMPARE(cues.size(), std::size_t(1));
 
-    const std::vector<LedSwitch> switches
-            = scheduleFigureList({ m_window.form()->figure() }, passMs);
-    // Edges before the first switch (an LED going dark) light every LED as the play starts.
+    // On the picture's clock: each edge but the first (the tree joins the play a few
+    // milliseconds in) within a millisecond of its moment.
+    const SimBoard::Pace after = m_board->pace();
+    if (after.epoch != pace.epoch || after.maxLag > std::chrono::milliseconds(50))
+        QSKIP(qPrintable(QString("no result: the simulation fell %1 us behind wall time")
+                                 .arg(after.maxLag.count())));
+    const WallCheck onTime = checkAgainstCues(
+            cues, { true, true, true, true, true, true, true, true }, after, DelayMs / 2);
+    QVERIFY2(onTime.failure.empty(), onTime.failure.c_str());
+    QVERIFY2(std::abs(onTime.maxDeviationMs) <= 1.0,
+             qPrintable(QString("an edge came %1 ms off its moment").arg(onTime.maxDeviationMs)));
+    QVERIFY2(onTime.edges >= std::size_t(Frames * 8 * 2 - 2),
+             qPrintable(QString::number(onTime.edges)));
     const TreeWiring wiring = tree()->wiring();
     const std::vector<PinEdge> edges
             = withoutLighting(edgesAfter(m_board->edges(), pressed), wiring);
-    const EdgeCheck check = checkEdges(edges, switches, wiring);
-    QVERIFY2(check.failure.empty(), check.failure.c_str());
-    QCOMPARE(check.edges, std::size_t(Frames * 8 * 2));
-    QVERIFY2(std::llabs(check.maxDeviationCycles) <= 20 * 16,
-             qPrintable(QString::number(check.maxDeviationCycles)));
-    const double firstEdgeMs = double(check.firstEdgeCycle - pressed) / AvrSimulator::CyclesPerMs;
+    QVERIFY(!edges.empty());
+    const double firstEdgeMs = double(edges.front().cycle - pressed) / AvrSimulator::CyclesPerMs;
     const std::vector<UartByte> received = m_board->received();
     std::uint64_t firstByte = 0, lastByte = 0;
     for (const UartByte &byte : received) {
         if (byte.cycle > pressed && !firstByte)
             firstByte = byte.cycle;
-        if (byte.cycle > pressed && byte.cycle < check.firstEdgeCycle)
+        if (byte.cycle > pressed && byte.cycle < edges.front().cycle)
             lastByte = byte.cycle;
     }
     qInfo("first edge %.3f ms after the press (first byte %.3f, last %.3f), %zu edges, at most "
-          "%lld cycles off",
+          "%.3f ms off",
           firstEdgeMs, double(firstByte - pressed) / 16000, double(lastByte - pressed) / 16000,
-          check.edges, static_cast<long long>(check.maxDeviationCycles));
+          onTime.edges, onTime.maxDeviationMs);
     // Sent as the picture starts, not after it: the 5 ms goal itself is the benchmark's
     // (bench/treelink), since this machine's load shows in any wall-clock bound.
     QVERIFY2(firstEdgeMs < 50, qPrintable(QString::number(firstEdgeMs)));
@@ -231,6 +279,67 @@ void TestTreeWindow::theShowPanelWritesTheWholeShow()
     edges.resize(switches.size());
     const EdgeCheck check = checkEdges(edges, switches, wiring);
     QVERIFY2(check.failure.empty(), check.failure.c_str());
+}
+
+// The window's one transport drives the tree: a show played, paused, resumed and sped up, each
+// LED edge of the board read back on wall time against the moments the transport's own cues
+// give, which are the picture's. Each move comes in a quiet moment of the figure, so that the
+// play it replaces has no edge left to make before the board hears of it.
+void TestTreeWindow::theTreeFollowsTheWindowsTransport()
+{
+    constexpr std::int64_t StepMs = 120;
+    const std::vector<FigureState> show {
+        figureOf(3, { 0, 1, 2, NoLed, NoLed, NoLed, NoLed, NoLed }, std::int32_t(StepMs)),
+        figureOf(1, { 3, 4, NoLed, NoLed, NoLed, NoLed, NoLed, NoLed }, 90),
+    };
+    auto *transport = m_window.form()->findChild<Transport *>();
+    QVERIFY(transport);
+    const TreeWiring wiring = tree()->wiring();
+    // The LEDs as the show stands at its start, whatever the tests before left: every LED lit
+    // but LED 0, in the dark half of the first step.
+    LiveStart atStart;
+    atStart.hold = true;
+    tree()->link().playLive(show, wiring, atStart);
+    QTest::qWait(500);
+
+    std::vector<TransportCue> cues;
+    connect(transport, &Transport::cued, this,
+            [&](const TransportCue &cue) { cues.push_back(cue); });
+    m_board->resetLag();
+    const SimBoard::Pace pace = m_board->pace();
+    // Waits until the play stands 15..35 ms after a step of the first figure, past `afterMs`.
+    const auto quietMoment = [&](std::int64_t afterMs) {
+        return QTest::qWaitFor(
+                [&] {
+                    const std::int64_t at = transport->positionMs();
+                    return at >= afterMs && at % StepMs >= 15 && at % StepMs < 35;
+                },
+                5000);
+    };
+    transport->playList(show);
+    QVERIFY(quietMoment(300));
+    transport->pause();
+    QTest::qWait(250);
+    transport->resume();
+    QVERIFY(quietMoment(transport->positionMs() + StepMs));
+    transport->setSpeed({ 2, 1 });
+    QTRY_VERIFY_WITH_TIMEOUT(!transport->isPlaying(), 10000);
+    transport->setSpeed({ 1, 1 });
+    QTest::qWait(100);
+    QCOMPARE(m_window.boxes(), QStringList());
+
+    const SimBoard::Pace after = m_board->pace();
+    if (after.epoch != pace.epoch || after.maxLag > std::chrono::milliseconds(50))
+        QSKIP(qPrintable(QString("no result: the simulation fell %1 us behind wall time")
+                                 .arg(after.maxLag.count())));
+    QCOMPARE(cues.size(), std::size_t(4)); // play, pause, resume, speed
+    const WallCheck check = checkAgainstCues(
+            cues, { false, true, true, true, true, true, true, true }, after, 30);
+    qInfo("%zu edges, the furthest %.3f ms off its moment", check.edges, check.maxDeviationMs);
+    QVERIFY2(check.failure.empty(), check.failure.c_str());
+    QVERIFY(check.edges > 10);
+    QVERIFY2(std::abs(check.maxDeviationMs) <= 1.0,
+             qPrintable(QString("an edge came %1 ms off its moment").arg(check.maxDeviationMs)));
 }
 
 QTEST_MAIN(TestTreeWindow)
