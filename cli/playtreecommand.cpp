@@ -6,10 +6,9 @@
 #include "model/cancelled.h"
 #include "model/figurelistschedule.h"
 #include "model/playschedule.h"
+#include "treelink/liveposition.h"
 #include "treelink/treelinkerror.h"
 #include "treelink/treesession.h"
-
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,21 +19,7 @@ namespace {
 struct LiveList {
     std::vector<FigureState> figures;
     TreeWiring wiring;
-    std::int64_t durationMs = 0; // NeverMs when it outlasts 64-bit milliseconds
 };
-
-// The board starts a list a few of its milliseconds after it was asked to (the first part's way
-// there, and two more), and its resonator may run up to half a percent slow: the end is awaited
-// that much later, while the board holds the list's last state.
-constexpr std::int64_t StartSlackMs = 30;
-
-std::int64_t msUntilPlayed(std::int64_t durationMs, std::int64_t sinceAskedMs)
-{
-    const std::int64_t slack = StartSlackMs + durationMs / 200;
-    if (durationMs >= NeverMs - slack)
-        return NeverMs;
-    return std::max<std::int64_t>(durationMs + slack - sinceAskedMs, 0);
-}
 
 // How often the start looks for a signal, under the line's own look at its cancel.
 constexpr std::int64_t WatchSliceMs = 20;
@@ -62,22 +47,13 @@ bool startUnlessStopped(TreeSession &session, const StopSignals &stopSignals)
     return stopSignals.received() == 0;
 }
 
-// Plays the list once and waits until the board played it to its end. Returns false when a
-// signal came first.
-bool playOnce(TreeSession &session, const LiveList &list, const StopSignals &stopSignals)
+// Plays the list on the host's clock until the board played it to its end, or with --loop
+// again and again, seamlessly, until a signal comes.
+void play(TreeSession &session, const LiveList &list, bool loop, const StopSignals &stopSignals)
 {
-    QElapsedTimer sinceAsked;
-    sinceAsked.start();
-    session.playLive(list.figures, list.wiring, [&] { return stopSignals.received() == 0; });
-    if (stopSignals.received() != 0)
-        return false;
-    return !stopSignals.waitMs(msUntilPlayed(list.durationMs, sinceAsked.elapsed()));
-}
-
-// --loop: the list again each time it ended, until a signal comes.
-void playUntilStopped(TreeSession &session, const LiveList &list, const StopSignals &stopSignals)
-{
-    while (playOnce(session, list, stopSignals)) { }
+    LiveStart start;
+    start.loop = loop;
+    session.playLive(list.figures, list.wiring, start, [&] { return stopSignals.received() == 0; });
 }
 
 // After a failure while playing: back to the stored show if the board still answers; the
@@ -97,8 +73,7 @@ int runPlayTreeCommand(const QString &port, const QStringList &figureFiles,
 {
     const StopSignals stopSignals;
     LiveList list { readFigureFiles(figureFiles), wiring };
-    list.durationMs = figureListDurationMs(list.figures);
-    if (list.durationMs == 0) {
+    if (figureListDurationMs(list.figures) == 0) {
         std::vector<MessageArgument> files;
         for (const QString &file : figureFiles)
             files.emplace_back(file.toStdString());
@@ -113,10 +88,7 @@ int runPlayTreeCommand(const QString &port, const QStringList &figureFiles,
     if (!startUnlessStopped(session, stopSignals))
         return StopSignals::exitStatusOf(stopSignals.received());
     try {
-        if (loop)
-            playUntilStopped(session, list, stopSignals);
-        else
-            playOnce(session, list, stopSignals);
+        play(session, list, loop, stopSignals);
     } catch (const TreeLinkError &) {
         resumeIfAnswering(session);
         throw;

@@ -23,8 +23,9 @@ Q_DECLARE_METATYPE(TreeWiring)
 namespace {
 
 constexpr std::uint64_t Ms = AvrSimulator::CyclesPerMs;
-// 20 µs at 16 MHz, as the other live tests allow.
-constexpr std::int64_t MaxDeviationCycles = 320;
+// The tree keeps the computer's time, its tick trimmed as its clock is measured: within a
+// millisecond of the schedule (the board here runs true, so its cycles are wall time).
+constexpr std::int64_t MaxDeviationCycles = 1 * Ms;
 
 // The board's stored show plays LEDs 6 and 7 only, and the live lists LEDs 0 to 2, so that
 // each pin tells which of them plays. Not the default wiring: pins on all three ports, lit when
