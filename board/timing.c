@@ -140,7 +140,10 @@ void timingClock(uint8_t block[TREE_CLOCK_BLOCK_SIZE])
             sei();
             return;
         }
+        /* Room for the pending tick before interrupts go off again: the chip takes one
+           instruction after sei, and simavr needs another. */
         sei();
+        __asm__ __volatile__("nop");
     }
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int ReplyTimeoutMs = 1000;
+constexpr int ReplyTimeoutMs = 3000;
 // A byte on the line: 10 bits at 115,200 baud.
 constexpr double ByteNs = 1e10 / double(TREE_BAUD);
 constexpr std::size_t ReplyBytes = TREE_FRAME_OVERHEAD + TREE_STATUS_BLOCK_SIZE

@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr int ReplyTimeoutMs = 1000;
+// A board answers in milliseconds; a loaded host may take its time to hear it.
+constexpr int ReplyTimeoutMs = 3000;
 constexpr int MeasureIntervalMs = 20;
 // The live list's records come to the board while it plays, stop and wait. A byte takes
 // 87 µs at 115,200 baud (a tenth of a millisecond leaves room for a slow line), and the
@@ -265,6 +266,7 @@ void TreeSession::playLive(const std::vector<FigureState> &figures, const TreeWi
             return;
         if (sinceClock.elapsed() >= ClockEveryMs) {
             m_clock->read();
+            m_clock->checkPlausible();
             sinceClock.restart();
         }
         // The board's clock now: its reply's, plus the reply's way here.

@@ -347,7 +347,9 @@ void TestTreeClock::refusesABoardFarOff()
     board.powerCycle();
     try {
         std::unique_ptr<TreeSession> session = connect(board);
-        session->playLive(OneFigure, Wiring);
+        LiveStart start = live(0);
+        start.startsAt = WallClock::now() + 100ms;
+        session->playLive(OneFigure, Wiring, start);
         QFAIL("the board was not refused");
     } catch (const TreeLinkError &error) {
         QCOMPARE(error.reason(), TreeLinkError::WrongClock);
