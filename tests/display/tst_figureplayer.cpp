@@ -1,5 +1,6 @@
 #include "display/figureplayer.h"
 #include "display/ledlamp.h"
+#include "tests/support/eventloop.h"
 #include "tests/support/recordingsurface.h"
 
 #include <QEventLoop>
@@ -19,8 +20,6 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
 
-// Generous: CI runs the tests on a loaded two-core machine.
-constexpr int PatienceMs = 10000;
 
 PlaySchedule scheduleOf(int frames, int delayMs, std::array<std::int32_t, SlotCount> order)
 {
@@ -52,31 +51,6 @@ void verifyPlayed(const std::vector<Drawing> &drawings, std::size_t first,
         QVERIFY2(drawing.colour == (step.lit ? ColorOf(row.lit) : ColorOf(DarkRgb)), where);
         QVERIFY2(drawing.at >= start + milliseconds(step.atMs), where + " came early");
     }
-}
-
-// QTest's own waiting sleeps between passes of the event loop, which would hide a timer that
-// fires early; these run a real event loop, as the application does.
-bool runEventLoopUntil(const std::function<bool()> &condition)
-{
-    QEventLoop loop;
-    QTimer poll;
-    poll.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (condition())
-            loop.quit();
-    });
-    poll.start(1);
-    QTimer::singleShot(PatienceMs, &loop, &QEventLoop::quit);
-    if (!condition())
-        loop.exec();
-    return condition();
-}
-
-void runEventLoopFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 } // namespace

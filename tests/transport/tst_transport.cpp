@@ -1,5 +1,6 @@
 #include "display/figureplayer.h"
 #include "model/playschedule.h"
+#include "tests/support/eventloop.h"
 #include "tests/support/namedfigures.h"
 #include "tests/support/recordingsurface.h"
 #include "transport/transport.h"
@@ -18,33 +19,8 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
 
-// Generous: CI runs the tests on a loaded two-core machine.
-constexpr int PatienceMs = 10000;
 // How late a drawing may come after its moment on a busy machine; never early.
 constexpr auto Lateness = milliseconds(60);
-
-bool runEventLoopUntil(const std::function<bool()> &condition)
-{
-    QEventLoop loop;
-    QTimer poll;
-    poll.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (condition())
-            loop.quit();
-    });
-    poll.start(1);
-    QTimer::singleShot(PatienceMs, &loop, &QEventLoop::quit);
-    if (!condition())
-        loop.exec();
-    return condition();
-}
-
-void runEventLoopFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // A show's figures: one that takes no time (no delay) between two that do, and one without an
 // LED at the end.
