@@ -42,7 +42,8 @@ private:
     void setFigure(int frames, int delayMs);
     // The board's LED edges on wall time against the moments the transport's cues give (the
     // picture's), from `settleMs` after the first cue: the tree joins a play a few
-    // milliseconds after the picture starts it, where the play stands by then.
+    // milliseconds after the picture starts it, where the play stands by then. Held at the
+    // play's first state before, the LEDs make no edge as it joins.
     WallCheck checkAgainstCues(const std::vector<TransportCue> &cues, std::array<bool, 8> leds,
                                const SimBoard::Pace &pace, int settleMs);
     void pressWriteShortcut();
@@ -132,8 +133,13 @@ void TestTreeWindow::writesTheFigureShown()
 // window, and the first edge follows it as the player schedules it.
 void TestTreeWindow::testPlaysTheFigureLiveOnTheTree()
 {
-    constexpr int Frames = 3, DelayMs = 20;
+    constexpr int Frames = 3, DelayMs = 40;
     setFigure(Frames, DelayMs);
+    // The LEDs as the figure stands just after its start: LED 0 dark, the others lit.
+    LiveStart atStart;
+    atStart.fromMs = 1;
+    atStart.hold = true;
+    tree()->link().playLive({ m_window.form()->figure() }, tree()->wiring(), atStart);
     // The write before restarted the board: a play at the picture's moment waits until its
     // clock has been read for a second, and joins the play where it stands by then.
     QTest::qWait(1500);
@@ -161,33 +167,27 @@ void TestTreeWindow::testPlaysTheFigureLiveOnTheTree()
     if (after.epoch != pace.epoch || after.maxLag > std::chrono::milliseconds(50))
         QSKIP(qPrintable(QString("no result: the simulation fell %1 us behind wall time")
                                  .arg(after.maxLag.count())));
-    const WallCheck onTime = checkAgainstCues(
-            cues, { true, true, true, true, true, true, true, true }, after, DelayMs / 2);
+    const WallCheck onTime
+            = checkAgainstCues(cues, { false, true, true, true, true, true, true, true }, after, 1);
     QVERIFY2(onTime.failure.empty(), onTime.failure.c_str());
     QVERIFY2(std::abs(onTime.maxDeviationMs) <= 1.0,
              qPrintable(QString("an edge came %1 ms off its moment").arg(onTime.maxDeviationMs)));
     QVERIFY2(onTime.edges >= std::size_t(Frames * 8 * 2 - 2),
              qPrintable(QString::number(onTime.edges)));
-    const TreeWiring wiring = tree()->wiring();
-    const std::vector<PinEdge> edges
-            = withoutLighting(edgesAfter(m_board->edges(), pressed), wiring);
-    QVERIFY(!edges.empty());
-    const double firstEdgeMs = double(edges.front().cycle - pressed) / AvrSimulator::CyclesPerMs;
-    const std::vector<UartByte> received = m_board->received();
-    std::uint64_t firstByte = 0, lastByte = 0;
-    for (const UartByte &byte : received) {
-        if (byte.cycle > pressed && !firstByte)
+    std::uint64_t firstByte = 0;
+    for (const UartByte &byte : m_board->received()) {
+        if (byte.cycle > pressed) {
             firstByte = byte.cycle;
-        if (byte.cycle > pressed && byte.cycle < edges.front().cycle)
-            lastByte = byte.cycle;
+            break;
+        }
     }
-    qInfo("first edge %.3f ms after the press (first byte %.3f, last %.3f), %zu edges, at most "
-          "%.3f ms off",
-          firstEdgeMs, double(firstByte - pressed) / 16000, double(lastByte - pressed) / 16000,
-          onTime.edges, onTime.maxDeviationMs);
+    const double firstByteMs = double(firstByte - pressed) / AvrSimulator::CyclesPerMs;
+    qInfo("the list's first byte %.3f ms after the press, %zu edges, at most %.3f ms off",
+          firstByteMs, onTime.edges, onTime.maxDeviationMs);
     // Sent as the picture starts, not after it: the 5 ms goal itself is the benchmark's
     // (bench/treelink), since this machine's load shows in any wall-clock bound.
-    QVERIFY2(firstEdgeMs < 50, qPrintable(QString::number(firstEdgeMs)));
+    QVERIFY(firstByte > 0);
+    QVERIFY2(firstByteMs < 50, qPrintable(QString::number(firstByteMs)));
 }
 
 void TestTreeWindow::escapeStopsTheTreeToo()
@@ -295,9 +295,10 @@ void TestTreeWindow::theTreeFollowsTheWindowsTransport()
     auto *transport = m_window.form()->findChild<Transport *>();
     QVERIFY(transport);
     const TreeWiring wiring = tree()->wiring();
-    // The LEDs as the show stands at its start, whatever the tests before left: every LED lit
-    // but LED 0, in the dark half of the first step.
+    // The LEDs as the show stands just after its start, whatever the tests before left: every
+    // LED lit but LED 0, in the dark half of the first step.
     LiveStart atStart;
+    atStart.fromMs = 1;
     atStart.hold = true;
     tree()->link().playLive(show, wiring, atStart);
     QTest::qWait(500);
