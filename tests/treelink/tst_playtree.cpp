@@ -297,7 +297,7 @@ void TestPlayTree::playsLiveThenTheStoredShow()
     const std::uint64_t exited = board->cycle();
     QVERIFY(board->waitForCycle(exited + 400 * Ms, 10000));
 
-    // Each whole pass edge for edge, the next starting once the one before ended; then what
+    // Each whole pass edge for edge, the next starting as the one before ended; then what
     // played of the next until the signal.
     const std::vector<PinEdge> live = liveEdges();
     QVERIFY(!live.empty());
@@ -306,8 +306,10 @@ void TestPlayTree::playsLiveThenTheStoredShow()
         QCOMPARE(edges.size(), pass.size());
         const QString failure = mismatch(edges, pass, wiring);
         QVERIFY2(failure.isEmpty(), qPrintable(QString("pass %1: %2").arg(p).arg(failure)));
+        // A pass takes its length on the computer's clock: a board tick kept to it may take
+        // a little less of the board's own.
         if (p > 0)
-            QVERIFY(edges.front().cycle + behind
+            QVERIFY(edges.front().cycle + behind + std::uint64_t(MaxDeviationCycles)
                     >= live[std::size_t(p - 1) * pass.size()].cycle + std::uint64_t(passMs) * Ms);
     }
     std::vector<PinEdge> rest = slice(live, std::size_t(passes) * pass.size(), live.size());
