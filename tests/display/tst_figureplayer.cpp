@@ -20,7 +20,6 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
 
-
 PlaySchedule scheduleOf(int frames, int delayMs, std::array<std::int32_t, SlotCount> order)
 {
     FigureState state;
