@@ -100,8 +100,7 @@ std::int64_t figureListDurationMs(const std::vector<FigureState> &figures)
 {
     std::int64_t total = 0;
     for (const FigureState &figure : figures) {
-        const std::int64_t ms = schedulePlayback(figure).listDurationMs();
-        total = total >= NeverMs - ms ? NeverMs : total + ms;
+        total = saturatingAddMs(total, schedulePlayback(figure).listDurationMs());
     }
     return total;
 }

@@ -12,6 +12,11 @@
 
 // A time too far off for a 64-bit count of milliseconds: a figure that long plays until stopped.
 inline constexpr std::int64_t NeverMs = std::numeric_limits<std::int64_t>::max();
+// a + b for times of 0 or more, NeverMs once past the 64-bit range.
+inline constexpr std::int64_t saturatingAddMs(std::int64_t a, std::int64_t b)
+{
+    return a > NeverMs - b ? NeverMs : a + b;
+}
 
 // A count of milliseconds that holds the longest figure exactly: about 2^66 ms.
 using ExactMs = unsigned __int128;

@@ -4,15 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-
-std::int64_t saturatingAdd(std::int64_t a, std::int64_t b)
-{
-    return a > NeverMs - b ? NeverMs : a + b;
-}
-
-} // namespace
-
 Transport::Transport(FigurePlayer &picture, QObject *parent)
     : QObject(parent)
     , m_picture(picture)
@@ -52,7 +43,7 @@ void Transport::playList(std::vector<FigureState> figures, std::int64_t fromMs)
     m_durations.clear();
     for (const FigureState &figure : figures) {
         m_durations.push_back(schedulePlayback(figure).listDurationMs());
-        m_starts.push_back(saturatingAdd(m_starts.back(), m_durations.back()));
+        m_starts.push_back(saturatingAddMs(m_starts.back(), m_durations.back()));
     }
     m_figures = std::make_shared<const std::vector<FigureState>>(std::move(figures));
     const int row = rowAt(fromMs);
@@ -195,7 +186,7 @@ std::int64_t Transport::positionMs() const
     const std::int64_t inFigure = m_picture.positionMs();
     if (m_list) {
         const auto row = std::size_t(m_row);
-        return saturatingAdd(m_starts[row], std::min(inFigure, m_durations[row]));
+        return saturatingAddMs(m_starts[row], std::min(inFigure, m_durations[row]));
     }
     const std::int64_t round = m_durations.front();
     if (round <= 0)
@@ -222,7 +213,7 @@ TransportCue Transport::cue() const
     cue.kind = m_picture.isPaused() ? TransportCue::Kind::Hold : TransportCue::Kind::Play;
     cue.startsAt = point.at;
     if (m_list) {
-        cue.fromMs = saturatingAdd(m_starts[std::size_t(m_row)], point.figureMs);
+        cue.fromMs = saturatingAddMs(m_starts[std::size_t(m_row)], point.figureMs);
     } else {
         const std::int64_t round = m_durations.front();
         cue.fromMs = m_looping && round > 0 ? point.figureMs % round : point.figureMs;

@@ -12,11 +12,10 @@
 
 namespace {
 
-constexpr int ReplyTimeoutMs = 3000;
 // A byte on the line: 10 bits at 115,200 baud.
 constexpr double ByteNs = 1e10 / double(TREE_BAUD);
-constexpr std::size_t ReplyBytes = TREE_FRAME_OVERHEAD + TREE_STATUS_BLOCK_SIZE
-                                   + TREE_CLOCK_BLOCK_SIZE;
+constexpr std::size_t ClockReplyBytes = TREE_FRAME_OVERHEAD + TREE_STATUS_BLOCK_SIZE
+                                        + TREE_CLOCK_BLOCK_SIZE;
 // A phase error is taken out over this many ticks, leaning the period by at most MaxLean.
 constexpr double HorizonTicks = 500;
 constexpr double MaxLean = 2000e-6;
@@ -64,13 +63,13 @@ ClockReading BoardClock::read()
     std::int64_t sentNs = nowNs();
     ChannelReply reply;
     try {
-        reply = m_channel.exchange(TREE_CLOCK, payload, ReplyTimeoutMs);
+        reply = m_channel.exchange(TREE_CLOCK, payload, PlayerReplyTimeoutMs);
     } catch (const TreeLinkError &error) {
         // A reading may be asked again: a line held up once is no board gone.
         if (error.reason() != TreeLinkError::NoAnswer)
             throw;
         sentNs = nowNs();
-        reply = m_channel.exchange(TREE_CLOCK, payload, ReplyTimeoutMs);
+        reply = m_channel.exchange(TREE_CLOCK, payload, PlayerReplyTimeoutMs);
     }
     const std::int64_t receivedNs = nowNs();
     if (reply.status != TREE_OK)
@@ -96,7 +95,7 @@ ClockReading BoardClock::read()
     // The board read its clock after the request came in whole and before its reply left.
     const auto earliest = sentNs
                           + std::int64_t(double(TREE_FRAME_OVERHEAD + payload.size()) * ByteNs);
-    const auto latest = receivedNs - std::int64_t(double(ReplyBytes) * ByteNs);
+    const auto latest = receivedNs - std::int64_t(double(ClockReplyBytes) * ByteNs);
     reading.hostNs = earliest + std::max<std::int64_t>(latest - earliest, 0) / 2;
     // A reply sooner than the line can carry it tells of a stall somewhere, not of the clock.
     if (latest >= earliest)

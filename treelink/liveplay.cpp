@@ -18,15 +18,13 @@
 
 namespace {
 
-// A board answers in milliseconds; a loaded host may take its time to hear it.
-constexpr int ReplyTimeoutMs = 3000;
 constexpr int MeasureIntervalMs = 20;
 // The live list's records come to the board while it plays, stop and wait. A byte takes
 // 87 µs at 115,200 baud (a tenth of a millisecond leaves room for a slow line), and the
 // board must have a figure in hand a millisecond before it is due.
 constexpr double MsPerByte = 0.1;
 constexpr std::int64_t MarginMs = 2;
-constexpr std::size_t ReplyBytes = TREE_FRAME_OVERHEAD + TREE_STATUS_BLOCK_SIZE + 3;
+constexpr std::size_t LiveReplyBytes = TREE_FRAME_OVERHEAD + TREE_STATUS_BLOCK_SIZE + 3;
 // The first part starts the play, so it stays short: as one largest figure, or up to twice
 // that for figures so short that one alone would end before the next part came.
 constexpr std::size_t FirstPartRecordBytes = TREE_RECORD_MAX_SIZE;
@@ -47,17 +45,12 @@ constexpr std::int64_t MaxLead = 0x7FFFFFFF;
 // How long a part of `recordBytes` takes there, and its reply back.
 double roundTripMs(std::size_t recordBytes)
 {
-    return double(recordBytes + 1 + TREE_FRAME_OVERHEAD + ReplyBytes) * MsPerByte + 1;
+    return double(recordBytes + 1 + TREE_FRAME_OVERHEAD + LiveReplyBytes) * MsPerByte + 1;
 }
 
 std::uint16_t roomOf(const ChannelReply &reply)
 {
     return reply.rest.size() >= 3 ? std::uint16_t(reply.rest[1] | reply.rest[2] << 8) : 0;
-}
-
-std::int64_t saturatingAdd(std::int64_t a, std::int64_t b)
-{
-    return a > NeverMs - b ? NeverMs : a + b;
 }
 
 // A figure's ticks on the board at the rate: whole at slow rates, about at fast ones.
@@ -157,7 +150,7 @@ void TreeSession::playLive(const std::vector<FigureState> &figures, const TreeWi
     const double measuredSeconds = fit ? fit->spanSeconds : 0;
     if (!atOnce
         && (measuredSeconds < LiveMeasureSeconds || m_clock->runSeconds() < RunMeasureSeconds)) {
-        m_channel->request(TREE_LIVE_STOP, {}, ReplyTimeoutMs);
+        m_channel->request(TREE_LIVE_STOP, {}, PlayerReplyTimeoutMs);
         m_clock->measure(RunMeasureSeconds, MeasureIntervalMs, keepGoing);
         while (m_clock->fit().value_or(ClockFit()).spanSeconds < LiveMeasureSeconds
                && (!keepGoing || keepGoing()))
@@ -184,10 +177,10 @@ void TreeSession::playLive(const std::vector<FigureState> &figures, const TreeWi
     const std::int64_t lateMs = start.hold || !start.startsAt
                                         ? 0
                                         : std::min<std::int64_t>(at.lateMs, std::int64_t(1) << 40);
-    std::int64_t eighths = shift >= 0 ? saturatingAdd(std::min(start.fromMs, NeverMs / 8) * 8,
-                                                      lateMs * 8 >> shift)
-                                      : saturatingAdd(std::min(start.fromMs, NeverMs / 8) * 8,
-                                                      (lateMs << -shift) * 8);
+    std::int64_t eighths = shift >= 0 ? saturatingAddMs(std::min(start.fromMs, NeverMs / 8) * 8,
+                                                        lateMs * 8 >> shift)
+                                      : saturatingAddMs(std::min(start.fromMs, NeverMs / 8) * 8,
+                                                        (lateMs << -shift) * 8);
     if (loop)
         eighths %= listMs * 8;
     const std::int64_t positionMs = std::min(eighths / 8 + (eighths % 8 != 0), NeverMs);
@@ -234,13 +227,13 @@ void TreeSession::playLive(const std::vector<FigureState> &figures, const TreeWi
                        || sentTicks - lead < FirstPartTicks)))) {
         part.insert(part.end(), stream.record().begin(), stream.record().end());
         recordBytes += stream.record().size();
-        sentTicks = saturatingAdd(sentTicks, stream.ticks());
+        sentTicks = saturatingAddMs(sentTicks, stream.ticks());
         stream.advance();
     }
     part[0] = std::uint8_t((stream.more() ? 0 : TREE_LIVE_LAST)
                            | (here.skipDark && !start.hold ? TREE_LIVE_SKIP_DARK : 0)
                            | (atOnce ? TREE_LIVE_AT_ONCE : 0));
-    ChannelReply reply = m_channel->exchange(TREE_LIVE_PLAY, part, ReplyTimeoutMs);
+    ChannelReply reply = m_channel->exchange(TREE_LIVE_PLAY, part, PlayerReplyTimeoutMs);
     if (reply.status != TREE_OK)
         m_channel->refuse(TREE_LIVE_PLAY, reply);
     if (start.hold) {
@@ -271,7 +264,7 @@ void TreeSession::playLive(const std::vector<FigureState> &figures, const TreeWi
         }
         // The board's clock now: its reply's, plus the reply's way here.
         const auto boardNow = static_cast<std::uint32_t>(
-                reply.millis + std::uint32_t(double(ReplyBytes) * MsPerByte)
+                reply.millis + std::uint32_t(double(LiveReplyBytes) * MsPerByte)
                 + sinceReply.elapsed());
         const std::int64_t playedTicks = static_cast<std::int32_t>(boardNow - at.tick);
         const std::int64_t aheadTicks = sentTicks == NeverMs ? NeverMs : sentTicks - playedTicks;
@@ -299,8 +292,8 @@ void TreeSession::playLive(const std::vector<FigureState> &figures, const TreeWi
                    || double(partTicks) < roundTripMs(recordBytes + stream.record().size()))) {
             part.insert(part.end(), stream.record().begin(), stream.record().end());
             recordBytes += stream.record().size();
-            partTicks = saturatingAdd(partTicks, stream.ticks());
-            sentTicks = saturatingAdd(sentTicks, stream.ticks());
+            partTicks = saturatingAddMs(partTicks, stream.ticks());
+            sentTicks = saturatingAddMs(sentTicks, stream.ticks());
             stream.advance();
         }
         if (recordBytes == 0) {
@@ -309,7 +302,7 @@ void TreeSession::playLive(const std::vector<FigureState> &figures, const TreeWi
             QThread::msleep(static_cast<unsigned long>(waitMs));
         }
         part[0] = stream.more() ? 0 : TREE_LIVE_LAST;
-        reply = m_channel->exchange(TREE_LIVE_MORE, part, ReplyTimeoutMs);
+        reply = m_channel->exchange(TREE_LIVE_MORE, part, PlayerReplyTimeoutMs);
         sinceReply.restart();
         if (reply.status == TREE_NOT_LIVE && !reply.rest.empty()
             && reply.rest[0] == TREE_LIVE_LATE) {

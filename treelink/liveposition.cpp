@@ -5,11 +5,6 @@
 
 namespace {
 
-std::int64_t saturatingAdd(std::int64_t a, std::int64_t b)
-{
-    return a > NeverMs - b ? NeverMs : a + b;
-}
-
 // The figure from step `firstStep` of a frame on: one frame of those steps' LEDs.
 FigureState restOfFrame(const PlaySchedule &schedule, std::int64_t firstStep)
 {
@@ -42,7 +37,7 @@ std::int64_t liveListMs(const std::vector<FigureState> &figures)
     std::int64_t total = 0;
     for (const FigureState &figure : figures) {
         if (playsOnTree(figure))
-            total = saturatingAdd(total, schedulePlayback(figure).durationMs());
+            total = saturatingAddMs(total, schedulePlayback(figure).durationMs());
     }
     return total;
 }
@@ -57,7 +52,7 @@ LiveFromHere liveFrom(const std::vector<FigureState> &figures, std::int64_t posi
             continue;
         const PlaySchedule schedule = schedulePlayback(figures[next]);
         const std::int64_t durationMs = schedule.durationMs();
-        if (positionMs >= saturatingAdd(figureStart, durationMs) && durationMs != NeverMs) {
+        if (positionMs >= saturatingAddMs(figureStart, durationMs) && durationMs != NeverMs) {
             figureStart += durationMs;
             continue;
         }

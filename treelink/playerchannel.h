@@ -5,6 +5,10 @@
 #include <optional>
 #include <vector>
 
+// How long a request waits for the player's reply: it answers in milliseconds, and a loaded
+// host may take its time to hear it.
+inline constexpr int PlayerReplyTimeoutMs = 3000;
+
 class SerialLine;
 struct ParsedFrame;
 

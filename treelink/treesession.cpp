@@ -22,7 +22,7 @@ namespace {
 // The player starts some milliseconds after the bootloader leaves; a board that was not reset
 // by the open (no DTR) is asked instead.
 constexpr int HelloTimeoutMs = 2000;
-constexpr int ReplyTimeoutMs = 1000;
+constexpr int SessionReplyTimeoutMs = 1000;
 // On connect the board's clock is read for this long: a first measure to trim its tick by.
 constexpr double ConnectMeasureSeconds = 0.2;
 constexpr int MeasureIntervalMs = 20;
@@ -125,7 +125,7 @@ void TreeSession::start(const HexImage &player, const TreeProgress &progress)
 
 TreeHello TreeSession::askHello()
 {
-    return readHello(m_channel->request(TREE_HELLO, {}, ReplyTimeoutMs));
+    return readHello(m_channel->request(TREE_HELLO, {}, SessionReplyTimeoutMs));
 }
 
 TreeHello TreeSession::readHello(const std::vector<std::uint8_t> &block) const
@@ -208,7 +208,7 @@ void TreeSession::learnWhatPlays()
 
 void TreeSession::stopLive()
 {
-    m_channel->request(TREE_LIVE_STOP, {}, ReplyTimeoutMs);
+    m_channel->request(TREE_LIVE_STOP, {}, SessionReplyTimeoutMs);
     m_clock->releaseGrid();
 }
 
@@ -224,7 +224,7 @@ void TreeSession::measureClock(double seconds, const std::function<bool()> &keep
 
 void TreeSession::resume()
 {
-    m_channel->request(TREE_RESUME, {}, ReplyTimeoutMs);
+    m_channel->request(TREE_RESUME, {}, SessionReplyTimeoutMs);
 }
 
 HexImage embeddedPlayer()
