@@ -149,8 +149,13 @@ void TestStk500Client::commandFailures()
         QFAIL("the page was written");
     } catch (const TreeLinkError &error) {
         QCOMPARE(error.reason(), kind);
-        QCOMPARE(QString::fromStdString(error.what()),
-                 QString(message).replace(QStringLiteral("PORT"), board.portName()));
+        const QString told = QString::fromStdString(error.what());
+        const QString expected = QString(message).replace(QStringLiteral("PORT"), board.portName());
+        // The system's reason follows, where it gave one.
+        QVERIFY2(told == expected
+                         || (told.startsWith(expected + QStringLiteral(": "))
+                             && told.size() > expected.size() + 2),
+                 qPrintable(told));
     }
 }
 
